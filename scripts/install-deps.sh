@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, run and test.
+# Safe to run again: packages already present are left as they are.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  libsdl2-dev            # window, keys, beep audio, message boxes, clock
+  console-data           # the VGA 8x16 code page 437 font (default8x16.psf.gz)
+  libgtest-dev libgmock-dev googletest
+  libbenchmark-dev
+  clang libclang-rt-dev  # libFuzzer and the sanitizer runtimes
+  xvfb xauth xdotool libxtst-dev libx11-dev  # the real-window test
+  xfonts-base            # core X fonts, needed by SDL's X11 message boxes
+  x11-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+# console-data asks about keymaps when configured; the font is all we need.
+echo "console-data console-data/keymap/policy select Don't touch keymap" | $SUDO debconf-set-selections || true
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

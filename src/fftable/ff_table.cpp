@@ -1,0 +1,1 @@
+#include "fftable/ff_table.h"

@@ -1,0 +1,27 @@
+// The far-field table as the computation sees it: the 65,341 gains in dBi, the elements of the
+// double integration, and the maximum gain with its direction.
+//
+// Directions are indexed k = azimuth * 181 + theta + 1 (1 to 65,341); index 0 is never
+// written. The arrays are allocated once at start-up and overwritten by every load.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace fftable {
+
+constexpr int kThetaCount = 181;    // theta 0 (zenith) to 180 (nadir)
+constexpr int kAzimuthCount = 361;  // azimuth 0 to 360; 0 and 360 are the same direction
+constexpr int kDirections = kThetaCount * kAzimuthCount;  // 65,341
+
+constexpr int DirectionIndex(int azimuth, int theta) { return azimuth * kThetaCount + theta + 1; }
+
+struct FFTable {
+  std::vector<double> Tot_dB = std::vector<double>(kDirections + 1, 0.0);
+  std::vector<double> IntegrationElement = std::vector<double>(kDirections + 1, 0.0);
+  float MaxGain = 0.0F;                 // dBi, single precision
+  std::int16_t MaxGainAzimuth = 0;      // degrees
+  std::int16_t MaxGainElevation = 0;    // holds the theta of the maximum
+};
+
+}  // namespace fftable

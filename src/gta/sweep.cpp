@@ -1,0 +1,1 @@
+#include "gta/sweep.h"
