@@ -48,6 +48,12 @@ std::string_view ErrorMessage(int number);
 // Thrown to end the run. Caught only at the top of the program thread.
 struct ProgramEnd {};
 
+// Memory could not be obtained: the run ends at once with the critical error report, whose
+// title names the allocation (1 to 18).
+struct OutOfMemory {
+  int allocation = 18;
+};
+
 [[noreturn]] inline void EndProgram() { throw ProgramEnd{}; }
 
 }  // namespace console
