@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fftable/ff_table.h"
+#include "fftable/table_loader.h"
 #include "gta/sweep.h"
 
 namespace app {
@@ -15,6 +16,7 @@ struct RunState {
   float T_earth = 0.0F;  // kelvin, entered once
   std::string FFTabName;  // as typed, code page 437 bytes
   fftable::FFTable table;
+  fftable::TableLoader loader;  // holds the table file and the step marker FFTabStep
   gta::Sweep sweep;
 };
 

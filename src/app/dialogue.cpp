@@ -1,0 +1,88 @@
+#include "app/dialogue.h"
+
+#include "app/error_trap.h"
+#include "app/temperatures.h"
+#include "console/line_input.h"
+#include "gta/results_report.h"
+
+namespace app {
+
+using console::EndLine;
+
+void ShowBanner(console::Console& console) {
+  console.ClearScreen();
+  console.SetWindowTitle(kStartTitle);
+  console.Delay(2);
+  console.SetTextColor(14);
+  console.PrintItem(" Quorvel_skyNoise9_V1-57");
+  console.EndTheLine();
+  console.SetTextColor(7);
+  console.PrintItem(" G/Ta computation from Far Field Table by Arvel with Brisko and Corwyn");
+  console.EndTheLine();
+  console.EndTheLine();
+}
+
+void EnterFFTabName(console::Console& console, RunState& state) {
+  for (;;) {
+    console.SetTextColor(9);
+    console.PrintItem(" Close Quorvel_skyNoise9 by clicking (x) in frame or");
+    console.EndTheLine();
+    console.SetTextColor(7);
+    console.PrintItem(" Enter FFTab's file name  _ _ _ .txt");
+    std::string name = console::ReadText(console);
+    if (name.empty()) {
+      ShowRejection(console, {" You did not set any FFtab file name"});
+      continue;
+    }
+    state.FFTabName = std::move(name);
+    return;
+  }
+}
+
+void ShowRejection(console::Console& console, const std::vector<std::string>& message_lines) {
+  console.Beep();
+  console.EndTheLine();
+  console.SetTextColor(12);
+  for (const std::string& line : message_lines) {
+    console.PrintItem(line);
+    console.EndTheLine();
+  }
+  console.SetTextColor(7);
+  console.EndTheLine();
+  console.SetTextColor(9);
+  console.PrintItem(" Press any key to continue!");
+  console.SetTextColor(7);
+  console::WaitForKey(console);
+  console.ClearScreen();
+}
+
+void RunDialogue(console::Console& console, RunState& state) {
+  // The trap is armed before anything else: every run-time error of every step reaches it.
+  ErrorTrap trap(console, state);
+  bool temperatures_entered = false;
+  for (;;) {
+    try {
+      if (!temperatures_entered) {
+        ShowBanner(console);
+        EnterTemperatures(console, state);
+        temperatures_entered = true;
+      }
+      for (;;) {
+        EnterFFTabName(console, state);
+        const fftable::LoadResult loaded = state.loader.LoadFFTab(console, state.FFTabName, state.table);
+        if (loaded.outcome == fftable::LoadOutcome::kRejected) {
+          ShowRejection(console, loaded.notice);
+          continue;
+        }
+        gta::ShowResults(console, state.table, state.sweep, state.T_sky, state.T_earth);
+      }
+    } catch (const console::RuntimeError& error) {
+      // Returns only for the errors the user can mend by naming another file; the cycle then
+      // starts again at the file-name prompt on the screen the notice has cleared.
+      trap.Take(error);
+      temperatures_entered = true;
+    }
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+// The top level of the program: the banner, the two temperatures once, then without end the
+// cycle of file name, load and results. Also the two facilities every dialogue step shares,
+// the key wait (console::WaitForKey) and the rejection notice.
+#pragma once
+
+#include <string_view>
+#include <vector>
+#include <string>
+
+#include "app/run_state.h"
+#include "console/console.h"
+
+namespace app {
+
+inline constexpr std::string_view kStartTitle = "Quorvel_skyNoise9 v1.57: G/Ta computed with noise sphere rotation";
+
+// Never returns: the run ends by console::ProgramEnd (the close button, the fatal notice).
+[[noreturn]] void RunDialogue(console::Console& console, RunState& state);
+
+void ShowBanner(console::Console& console);
+
+// Asks for the table's file name until it is not empty; stores it in state.FFTabName.
+void EnterFFTabName(console::Console& console, RunState& state);
+
+// Beep, the message lines in colour 12, the key prompt, the key wait, and a cleared screen.
+void ShowRejection(console::Console& console, const std::vector<std::string>& message_lines);
+
+}  // namespace app

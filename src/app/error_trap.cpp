@@ -1,0 +1,69 @@
+#include "app/error_trap.h"
+
+#include "app/dialogue.h"
+#include "console/error_report.h"
+#include "console/number_format.h"
+
+namespace app {
+
+namespace {
+
+// Runs one step of the trap's own work. An error raised inside it cannot reach the trap again:
+// it is reported in the unhandled error box; Yes goes on with the next step, No ends the run.
+template <typename Step>
+void Guarded(console::Console& console, Step&& step) {
+  try {
+    step();
+  } catch (const console::RuntimeError& error) {
+    if (console::ShowUnhandledErrorReport(console.GetPlatform(), error) != console::MessageBoxAnswer::kYes)
+      console::EndProgram();
+  }
+}
+
+}  // namespace
+
+TrapCase ClassifyError(int error_number, int ff_tab_step) {
+  using namespace console;
+  if (ff_tab_step == 20 && (error_number == kFileNotFound || error_number == kPermissionDenied ||
+                            error_number == kPathNotFound))
+    return TrapCase::kNotFound;
+  if (error_number == kInputPastEndOfFile &&
+      (ff_tab_step == 100 || ff_tab_step == 110 || ff_tab_step == 120 || ff_tab_step == 130))
+    return TrapCase::kFormat;
+  return TrapCase::kFatal;
+}
+
+void ErrorTrap::Take(const console::RuntimeError& error) {
+  switch (ClassifyError(error.Number(), state_.loader.FFTabStep())) {
+    case TrapCase::kNotFound:
+      Guarded(console_, [&] { ShowRejection(console_, {" The FF Table file has not been found!"}); });
+      return;
+    case TrapCase::kFormat:
+      Guarded(console_, [&] {
+        ShowRejection(console_, {" The FF Table file is not in accordance with the right format",
+                                 " (number of lines and/or content of lines)."});
+      });
+      return;
+    case TrapCase::kFatal:
+      ShowFatalNotice(error);
+      console::EndProgram();
+  }
+}
+
+void ErrorTrap::ShowFatalNotice(const console::RuntimeError& error) {
+  console::Console& c = console_;
+  // Printed where the cursor stands, below whatever the failing step left on the screen.
+  Guarded(c, [&] { c.SetTextColor(12); });
+  Guarded(c, [&] { c.PrintItem("Error"); });
+  Guarded(c, [&] { c.PrintItem(console::IntegerText(error.Number()) + " "); });
+  Guarded(c, [&] { c.PrintItem("at line"); });
+  Guarded(c, [&] { c.PrintItem(console::IntegerText(error.Line()) + " "); });
+  Guarded(c, [&] { c.EndTheLine(); });
+  Guarded(c, [&] { c.EndTheLine(); });
+  Guarded(c, [&] { c.SetTextColor(9); });
+  Guarded(c, [&] { c.PrintItem(" Press any key to close the windows!"); });
+  Guarded(c, [&] { c.SetTextColor(7); });
+  Guarded(c, [&] { console::WaitForKey(c); });
+}
+
+}  // namespace app

@@ -1,0 +1,22 @@
+#include "console/error_report.h"
+
+namespace console {
+
+std::string UnhandledErrorTitle(const RuntimeError& error) {
+  return "Unhandled Error #" + std::to_string(error.Number());
+}
+
+std::string UnhandledErrorText(const RuntimeError& error) {
+  return "Line: " + std::to_string(error.Line()) + " (in main module)\n" + std::string(ErrorMessage(error.Number())) +
+         "\nContinue?";
+}
+
+MessageBoxAnswer ShowUnhandledErrorReport(Platform& platform, const RuntimeError& error) {
+  return platform.ShowMessageBox(MessageBoxButtons::kYesNo, UnhandledErrorTitle(error), UnhandledErrorText(error));
+}
+
+void ShowCriticalErrorReport(Platform& platform, int allocation) {
+  platform.ShowMessageBox(MessageBoxButtons::kOk, "Critical Error #" + std::to_string(allocation), "Out of memory");
+}
+
+}  // namespace console
