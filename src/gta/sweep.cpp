@@ -1,1 +1,126 @@
 #include "gta/sweep.h"
+
+#include <cmath>
+#include <limits>
+
+#include "console/errors.h"
+
+namespace gta {
+
+namespace {
+
+constexpr int kThetaCount = fftable::kThetaCount;
+constexpr int kThetaLast = kThetaCount - 1;              // 180, the nadir
+constexpr int kAzimuthLast = fftable::kAzimuthCount - 1;  // 360
+// Azimuths whose theta sums run side by side. Each sum still adds its own elements one by one
+// in ascending theta, so the result is bit for bit that of one azimuth at a time; running
+// several at once only lets the additions of different azimuths overlap in the processor.
+constexpr int kAzimuthBlock = 8;
+
+// The theta sums of the azimuths first_azimuth to first_azimuth + N - 1: the inner rows at
+// full weight in ascending order, then the start row at half weight, then the end row at half
+// weight. When ThetaStart == ThetaEnd the one row is added twice at half weight.
+template <int N>
+inline void SumThetaColumns(const double* element, int first_azimuth, int ThetaStart, int ThetaEnd,
+                            double* AzimuthPartialSum) {
+  // element[k] with k = azimuth * 181 + theta + 1: column j starts at theta 0 of its azimuth.
+  const double* column = element + first_azimuth * kThetaCount + 1;
+  double s[N];
+  for (int j = 0; j < N; ++j) s[j] = 0.0;
+  for (int t = ThetaStart + 1; t <= ThetaEnd - 1; ++t)
+    for (int j = 0; j < N; ++j) s[j] += column[j * kThetaCount + t];
+  for (int j = 0; j < N; ++j) s[j] += column[j * kThetaCount + ThetaStart] / 2;
+  for (int j = 0; j < N; ++j) s[j] += column[j * kThetaCount + ThetaEnd] / 2;
+  for (int j = 0; j < N; ++j) AzimuthPartialSum[first_azimuth + j] = s[j];
+}
+
+// The logarithm accepts only positive arguments; anything else (NaN included) is an illegal
+// function call, reported at the statement that asked for it.
+double NaturalLog(double x, std::source_location where = std::source_location::current()) {
+  if (!(x > 0.0)) console::RaiseError(console::kIllegalFunctionCall, where);
+  return std::log(x);
+}
+
+}  // namespace
+
+// Rounds to single precision to nearest. A magnitude beyond the single range rounds to the
+// largest single or to an infinity, as the hardware does; the plain conversion would be
+// undefined there.
+float RoundToSingle(double x) {
+  constexpr double kRoundsToInfinity = 0x1.ffffffp127;  // halfway from the largest single to 2^128
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  if (std::fabs(x) >= kRoundsToInfinity) return std::signbit(x) ? -kInfinity : kInfinity;
+  if (std::fabs(x) > static_cast<double>(kLargest)) return std::signbit(x) ? -kLargest : kLargest;
+  return static_cast<float>(x);
+}
+
+double IntegrateWindow(const console::Console& console, const fftable::FFTable& table, Sweep& sweep,
+                       std::int16_t AzimuthStart, std::int16_t AzimuthEnd, std::int16_t ThetaStart,
+                       std::int16_t ThetaEnd, std::source_location where) {
+  console.CheckClose();
+  const bool in_range = 0 <= AzimuthStart && AzimuthStart < AzimuthEnd && AzimuthEnd <= kAzimuthLast &&
+                        0 <= ThetaStart && ThetaStart <= ThetaEnd && ThetaEnd <= kThetaLast &&
+                        table.IntegrationElement.size() > static_cast<std::size_t>(fftable::kDirections);
+  if (!in_range) console::RaiseError(console::kSubscriptOutOfRange, where);
+
+  const double* element = table.IntegrationElement.data();
+  double* partial = sweep.AzimuthPartialSum.data();
+  int a = AzimuthStart;
+  for (; a + kAzimuthBlock - 1 <= AzimuthEnd; a += kAzimuthBlock)
+    SumThetaColumns<kAzimuthBlock>(element, a, ThetaStart, ThetaEnd, partial);
+  for (; a <= AzimuthEnd; ++a) SumThetaColumns<1>(element, a, ThetaStart, ThetaEnd, partial);
+
+  // Across the azimuths: the inner columns in ascending order, then the two edge columns at
+  // half weight together.
+  double w = 0.0;
+  for (int b = AzimuthStart + 1; b <= AzimuthEnd - 1; ++b) w += partial[b];
+  w += (partial[AzimuthStart] + partial[AzimuthEnd]) / 2;
+  return w;
+}
+
+void SplitNoiseSphere(const console::Console& console, const fftable::FFTable& table, Sweep& sweep,
+                      std::int16_t Alpha, std::source_location where) {
+  if (Alpha < 0 || Alpha > kAlphaLast) console::RaiseError(console::kSubscriptOutOfRange, where);
+  // The boundary drops by Alpha on the half around azimuth 0 and rises by Alpha on the half
+  // around azimuth 180; the columns 90 and 270 belong to both halves, each with its own edge.
+  const auto near_edge = static_cast<std::int16_t>(90 + Alpha);
+  const auto far_edge = static_cast<std::int16_t>(90 - Alpha);
+  const double w1 = IntegrateWindow(console, table, sweep, 0, 90, 0, near_edge);
+  const double w2 = IntegrateWindow(console, table, sweep, 270, 360, 0, near_edge);
+  const double w3 = IntegrateWindow(console, table, sweep, 90, 270, 0, far_edge);
+  const double w4 = IntegrateWindow(console, table, sweep, 0, 90, near_edge, 180);
+  const double w5 = IntegrateWindow(console, table, sweep, 270, 360, near_edge, 180);
+  const double w6 = IntegrateWindow(console, table, sweep, 90, 270, far_edge, 180);
+  sweep.SkyIntegral[Alpha] = w1 + w2 + w3;
+  sweep.EarthIntegral[Alpha] = w4 + w5 + w6;
+}
+
+void ComputeAverageGain(const console::Console& console, const fftable::FFTable& table, Sweep& sweep) {
+  sweep.Alpha = 0;
+  SplitNoiseSphere(console, table, sweep, sweep.Alpha);
+  console.CheckClose();
+  // The two parts are rounded to single precision; their sum is exact in the extended type and
+  // only the quotient is rounded to double.
+  const float s = RoundToSingle(sweep.SkyIntegral[0]);
+  const float e = RoundToSingle(sweep.EarthIntegral[0]);
+  sweep.AG = static_cast<double>((static_cast<long double>(s) + static_cast<long double>(e)) /
+                                 static_cast<long double>(kPi * 4));
+  sweep.AG_dB = (10 * NaturalLog(sweep.AG)) / std::log(10.0);
+  sweep.T_loss = (1 / sweep.AG - 1) * kLossTemperature;
+}
+
+void ComputeAlphaRow(const console::Console& console, const fftable::FFTable& table, Sweep& sweep,
+                     std::int16_t Alpha, float T_sky, float T_earth) {
+  console.CheckClose();
+  if (Alpha < 0 || Alpha > kAlphaLast) console::RaiseError(console::kSubscriptOutOfRange);
+  const double sky = sweep.SkyIntegral[Alpha];
+  const double earth = sweep.EarthIntegral[Alpha];
+  // The two temperatures weighted by the pattern; the losses then pull the result towards
+  // 290 K by the share 1 - AG.
+  sweep.T_pattern[Alpha] = (sky * static_cast<double>(T_sky) + earth * static_cast<double>(T_earth)) / (sky + earth);
+  sweep.T_total[Alpha] = (sweep.T_pattern[Alpha] - kLossTemperature) * sweep.AG + kLossTemperature;
+  sweep.G_Ta[Alpha] = static_cast<double>(table.MaxGain) - (10 * NaturalLog(sweep.T_total[Alpha])) / std::log(10.0);
+}
+
+}  // namespace gta

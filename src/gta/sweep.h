@@ -1,12 +1,18 @@
 // The noise-temperature sweep: the average gain of the pattern, and for each rotation Alpha of
 // the noise sphere (0 to 90 degrees in steps of 5) the sky and earth parts of the pattern
 // integral, the pattern temperature, the total antenna temperature and G/Ta.
+//
+// Every sum runs in one fixed order, so a table always gives the same bits on every run and
+// the results match a plain element-by-element evaluation exactly. Each step checks the
+// window's close request first. The logarithm of a value that is not positive raises error 5
+// at the statement that asked for it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <source_location>
 
+#include "console/console.h"
 #include "fftable/ff_table.h"
 
 namespace gta {
@@ -15,6 +21,7 @@ constexpr int kAlphaFirst = 0;
 constexpr int kAlphaLast = 90;
 constexpr int kAlphaStep = 5;
 constexpr double kLossTemperature = 290.0;  // physical temperature of the losses, K
+constexpr double kPi = 3.141592653589793;
 
 struct Sweep {
   std::int16_t Alpha = 0;
@@ -29,11 +36,32 @@ struct Sweep {
   std::array<double, 362> AzimuthPartialSum{};
 };
 
-// The inputs of one sweep: the loaded table and the two entered temperatures.
-struct SweepInputs {
-  const fftable::FFTable& table;
-  float T_sky;
-  float T_earth;
-};
+// x rounded to single precision to nearest; beyond the single range the largest single or an
+// infinity, as the hardware rounds.
+float RoundToSingle(double x);
+
+// The two-dimensional trapezoidal sum of IntegrationElement over the window, in steradians
+// times gain: first along theta for each azimuth (into AzimuthPartialSum), then across the
+// azimuths. The edge rows and columns get half weight; a window one row high
+// (ThetaStart == ThetaEnd) gives that row full weight. Needs 0 <= AzimuthStart < AzimuthEnd
+// <= 360 and 0 <= ThetaStart <= ThetaEnd <= 180; anything else is error 9.
+double IntegrateWindow(const console::Console& console, const fftable::FFTable& table, Sweep& sweep,
+                       std::int16_t AzimuthStart, std::int16_t AzimuthEnd, std::int16_t ThetaStart,
+                       std::int16_t ThetaEnd, std::source_location where = std::source_location::current());
+
+// Fills SkyIntegral(Alpha) and EarthIntegral(Alpha) from six windows. On the half around
+// azimuth 0 the sky reaches down to theta 90 + Alpha, on the half around azimuth 180 only to
+// theta 90 - Alpha. Alpha outside 0 to 90 is error 9.
+void SplitNoiseSphere(const console::Console& console, const fftable::FFTable& table, Sweep& sweep,
+                      std::int16_t Alpha, std::source_location where = std::source_location::current());
+
+// Sets Alpha to 0, splits the sphere there and sets AG, AG_dB and T_loss. An AG that is not
+// positive is error 5.
+void ComputeAverageGain(const console::Console& console, const fftable::FFTable& table, Sweep& sweep);
+
+// Sets T_pattern(Alpha), T_total(Alpha) and G_Ta(Alpha); needs SplitNoiseSphere(Alpha) and
+// ComputeAverageGain to have run. A T_total that is not positive is error 5.
+void ComputeAlphaRow(const console::Console& console, const fftable::FFTable& table, Sweep& sweep,
+                     std::int16_t Alpha, float T_sky, float T_earth);
 
 }  // namespace gta
