@@ -1,0 +1,214 @@
+#include "fftable/table_reader.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "console/errors.h"
+
+namespace fftable {
+namespace {
+
+constexpr char kEndOfFileByte = 26;
+
+// The first CR, LF or byte 26 in [p, end), or end. Table lines are short, so this runs once or
+// twice per line: sixteen bytes at a time where the processor allows it.
+const char* FindLineByte(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i eof = _mm_set1_epi8(kEndOfFileByte);
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, eof));
+    const int mask = _mm_movemask_epi8(hits);
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 16;
+  }
+#endif
+  while (p < end && *p != '\r' && *p != '\n' && *p != kEndOfFileByte) ++p;
+  return p;
+}
+
+// True when a folder named in the path does not exist (or is not a folder): ENOENT then means
+// "path not found" rather than "file not found".
+bool FolderOfPathMissing(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string_view::npos) return false;  // the current folder
+  std::string folder(path.substr(0, slash));
+  if (folder.empty()) return false;  // the root
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) return errno == ENOENT || errno == ENOTDIR;
+  return !S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+int OpenErrorNumber(int error_code, std::string_view path) {
+  switch (error_code) {
+    case ENOENT:
+      return FolderOfPathMissing(path) ? console::kPathNotFound : console::kFileNotFound;
+    case ENOTDIR:
+      return console::kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EBUSY:
+    case ETXTBSY:
+      return console::kPermissionDenied;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+      return console::kDeviceUnavailable;
+    default:  // EISDIR, ELOOP, ENAMETOOLONG, EMFILE, ...: the file cannot be had
+      return console::kFileNotFound;
+  }
+}
+
+int ReadErrorNumber(int error_code) {
+  return error_code == EACCES || error_code == EPERM ? console::kPermissionDenied : console::kPathFileAccessError;
+}
+
+TableFile::TableFile() : buffer_(new char[kBufferSize]) {}
+
+TableFile::~TableFile() { Close(); }
+
+void TableFile::Open(const std::string& utf8_path, CloseCheck close_check, std::source_location where) {
+  Close();
+  // A name with a NUL byte would be cut short by the system: it names no file we could open.
+  if (utf8_path.find('\0') != std::string::npos) console::RaiseError(console::kFileNotFound, where);
+  // Without O_NONBLOCK a FIFO with no writer would block the open for good; reads wait in
+  // polls instead (Refill), where the close check keeps running.
+  const int fd = ::open(utf8_path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) console::RaiseError(OpenErrorNumber(errno, utf8_path), where);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    console::RaiseError(console::kFileNotFound, where);
+  }
+  fd_ = fd;
+  open_ = true;
+  next_ = end_ = buffer_.get();
+  at_end_ = false;
+  pair_partner_ = 0;
+  memory_ = {};
+  close_check_ = std::move(close_check);
+  lines_read_ = 0;
+  bytes_read_ = 0;
+}
+
+void TableFile::OpenMemory(std::string_view bytes, std::size_t chunk, CloseCheck close_check) {
+  Close();
+  open_ = true;
+  next_ = end_ = bytes.data();
+  at_end_ = false;
+  pair_partner_ = 0;
+  memory_ = bytes;
+  memory_chunk_ = std::max<std::size_t>(chunk, 1);
+  close_check_ = std::move(close_check);
+  lines_read_ = 0;
+  bytes_read_ = 0;
+}
+
+void TableFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  open_ = false;
+  next_ = end_ = nullptr;
+  at_end_ = true;
+  memory_ = {};
+}
+
+bool TableFile::Refill(std::source_location where) {
+  if (at_end_) return false;
+  if (close_check_) close_check_();
+  if (fd_ < 0) {  // memory
+    const std::size_t taken = static_cast<std::size_t>(bytes_read_);
+    const std::size_t size = std::min(memory_chunk_, memory_.size() - taken);
+    if (size == 0) {
+      at_end_ = true;
+      return false;
+    }
+    next_ = memory_.data() + taken;
+    end_ = next_ + size;
+    bytes_read_ += static_cast<long long>(size);
+    return true;
+  }
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer_.get(), kBufferSize);
+    if (got > 0) {
+      next_ = buffer_.get();
+      end_ = next_ + got;
+      bytes_read_ += got;
+      return true;
+    }
+    if (got == 0) {
+      at_end_ = true;
+      return false;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // A FIFO or a device with nothing to read yet: wait a little, then look at the close
+      // button again.
+      pollfd wait{fd_, POLLIN, 0};
+      ::poll(&wait, 1, 50);
+      if (close_check_) close_check_();
+      continue;
+    }
+    console::RaiseError(ReadErrorNumber(errno), where);
+  }
+}
+
+bool TableFile::ReadLine(TableLine& line, std::source_location where) {
+  if (close_check_) close_check_();
+  line.kept = 0;
+  if (!open_) return false;
+  if (pair_partner_ != 0) {
+    // The previous line ended at a lone CR or LF; the other one right after it completes the
+    // line end. Looked at only now, so a line is delivered without waiting for the next byte.
+    const char partner = pair_partner_;
+    pair_partner_ = 0;
+    if (next_ == end_ && !Refill(where)) return false;
+    if (*next_ == partner) ++next_;
+  }
+  if (next_ == end_ && !Refill(where)) return false;
+  if (*next_ == kEndOfFileByte) {
+    at_end_ = true;
+    next_ = end_;
+    return false;
+  }
+  for (;;) {
+    const char* stop = FindLineByte(next_, end_);
+    const std::size_t room = kKeptColumns - line.kept;
+    const std::size_t take = std::min(static_cast<std::size_t>(stop - next_), room);
+    std::memcpy(line.bytes.data() + line.kept, next_, take);
+    line.kept += take;
+    if (stop != end_) {
+      ++lines_read_;
+      if (*stop == kEndOfFileByte) {
+        at_end_ = true;
+        next_ = end_;
+      } else {
+        pair_partner_ = *stop == '\r' ? '\n' : '\r';
+        next_ = stop + 1;
+      }
+      return true;
+    }
+    next_ = end_;
+    if (!Refill(where)) {  // a last line without a line end
+      ++lines_read_;
+      return true;
+    }
+  }
+}
+
+}  // namespace fftable
