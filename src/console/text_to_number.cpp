@@ -1,0 +1,214 @@
+// TextToNumber: the number a text field begins with.
+//
+// The reader collects the significant digits and the decimal exponent in one pass without
+// allocating. A field of at most 19 significant digits with a power of ten up to 10^27 is
+// finished with one extended multiply or divide: the digits are exact in the 64-bit mantissa,
+// 10^27 = 2^27 * 5^27 is exact too, and one operation is correctly rounded. Anything else is
+// written out as plain digits with an exponent and handed to strtold, which rounds correctly.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "console/errors.h"
+#include "console/number_format.h"
+
+namespace console {
+namespace {
+
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Powers of ten that long double holds exactly.
+constexpr int kMaxExactPower = 27;
+constexpr std::array<long double, kMaxExactPower + 1> kPowersOfTen = [] {
+  std::array<long double, kMaxExactPower + 1> powers{};
+  long double p = 1;
+  for (auto& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+constexpr std::array<std::uint64_t, 20> kIntegerPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t p = 1;
+  for (auto& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+// Significant digits kept for the slow path. Digits past these only count as "something
+// non-zero follows", which is enough to round correctly for every field the program reads.
+constexpr std::size_t kMaxKeptDigits = 800;
+// A decimal exponent beyond this overflows or underflows the extended type whatever the
+// digits are, so the exponent handed to strtold is clamped to it.
+constexpr std::int64_t kExponentClamp = 30000;
+// At most this many significant exponent digits are read.
+constexpr int kMaxExponentDigits = 18;
+
+int DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 99;
+}
+
+// "&H", "&O" or "&B" and the digits after them; `pos` is just past the "&".
+long double ReadBasedForm(std::string_view text, std::size_t pos, std::source_location where) {
+  if (text.size() - pos < 2) return 0;
+  while (pos < text.size() && IsBlank(text[pos])) ++pos;
+  if (pos >= text.size()) return 0;
+  int bits_per_digit = 0;
+  int max_digits = 0;
+  switch (text[pos]) {
+    case 'H': case 'h': bits_per_digit = 4; max_digits = 16; break;
+    case 'O': case 'o': bits_per_digit = 3; max_digits = 22; break;
+    case 'B': case 'b': bits_per_digit = 1; max_digits = 64; break;
+    default: return 0;
+  }
+  const int base = 1 << bits_per_digit;
+  std::uint64_t pattern = 0;
+  int significant = 0;
+  int first_digit = 0;
+  for (++pos; pos < text.size(); ++pos) {
+    const char c = text[pos];
+    if (IsBlank(c)) continue;
+    const int digit = DigitValue(c);
+    if (digit >= base) break;
+    if (significant == 0) {
+      if (digit == 0) continue;  // leading zeros do not count
+      first_digit = digit;
+    }
+    ++significant;
+    // Octal: 22 digits hold 66 bits, so the 22nd may only be reached from a first digit of 0 or 1.
+    if (significant > max_digits || (bits_per_digit == 3 && significant == max_digits && first_digit > 1)) {
+      RaiseError(kOverflow, where);
+    }
+    pattern = (pattern << bits_per_digit) | static_cast<std::uint64_t>(digit);
+  }
+  return static_cast<long double>(static_cast<std::int64_t>(pattern));
+}
+
+}  // namespace
+
+long double TextToNumber(std::string_view text, std::source_location where) {
+  const std::size_t size = text.size();
+  std::size_t pos = 0;
+  while (pos < size && IsBlank(text[pos])) ++pos;
+  if (pos < size && text[pos] == '&') return ReadBasedForm(text, pos + 1, where);
+
+  enum class Place { kInteger, kFraction, kExponent };
+  Place place = Place::kInteger;
+  bool at_start = true;            // nothing but blanks read so far
+  bool after_exponent_letter = false;
+  bool negative = false;
+  bool exponent_negative = false;
+  bool seen_point = false;
+
+  std::array<char, kMaxKeptDigits + 1> digits;  // significant digits, as characters
+  std::size_t digit_count = 0;    // significant digits read (kept or not)
+  std::size_t trimmed_count = 0;  // the same without trailing zeros
+  bool dropped_nonzero = false;   // a non-zero digit past the kept ones
+  std::uint64_t leading19 = 0;    // the value of the first 19 significant digits
+  std::int64_t integer_digits = 0;
+  std::int64_t fraction_shift = 0;  // zeros between the point and the first significant digit
+  std::int64_t exponent = 0;
+  int exponent_digits = 0;
+
+  for (; pos < size; ++pos) {
+    const char c = text[pos];
+    if (IsBlank(c)) continue;
+    if (IsDigit(c)) {
+      at_start = false;
+      after_exponent_letter = false;
+      if (place == Place::kExponent) {
+        if (exponent_digits == 0 && c == '0') continue;
+        if (exponent_digits == kMaxExponentDigits) break;
+        exponent = exponent * 10 + (c - '0');
+        ++exponent_digits;
+        continue;
+      }
+      if (digit_count == 0 && c == '0') {
+        if (place == Place::kFraction) ++fraction_shift;
+        continue;
+      }
+      if (place == Place::kInteger) ++integer_digits;
+      if (digit_count < 19) leading19 = leading19 * 10 + static_cast<std::uint64_t>(c - '0');
+      if (digit_count < kMaxKeptDigits) {
+        digits[digit_count] = c;
+      } else if (c != '0') {
+        dropped_nonzero = true;
+      }
+      ++digit_count;
+      if (c != '0') trimmed_count = digit_count;
+      continue;
+    }
+    if (c == '+' || c == '-') {
+      if (at_start) {
+        negative = c == '-';
+      } else if (after_exponent_letter) {
+        exponent_negative = c == '-';
+      } else {
+        break;
+      }
+      at_start = false;
+      after_exponent_letter = false;
+      continue;
+    }
+    if (c == '.') {
+      if (seen_point || place == Place::kExponent) break;
+      seen_point = true;
+      place = Place::kFraction;
+      at_start = false;
+      continue;
+    }
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+      if (place == Place::kExponent) break;
+      place = Place::kExponent;
+      at_start = false;
+      after_exponent_letter = true;
+      continue;
+    }
+    break;
+  }
+
+  if (digit_count == 0) return 0;
+
+  // value = d1.d2...dn * 10^(q - 1 + X), i.e. the trimmed digits as an integer times
+  // 10^(q + X - trimmed_count).
+  const std::int64_t q = integer_digits > 0 ? integer_digits : -fraction_shift;
+  const std::int64_t signed_exponent = exponent_negative ? -exponent : exponent;
+  const std::int64_t kept = static_cast<std::int64_t>(std::min(trimmed_count, kMaxKeptDigits));
+  std::int64_t power = q + signed_exponent - kept;
+
+  long double result;
+  if (trimmed_count <= 19 && power >= -kMaxExactPower && power <= kMaxExactPower) {
+    const std::size_t read19 = std::min<std::size_t>(digit_count, 19);
+    const std::uint64_t mantissa = leading19 / kIntegerPowersOfTen[read19 - trimmed_count];
+    const long double m = static_cast<long double>(mantissa);
+    result = power >= 0 ? m * kPowersOfTen[static_cast<std::size_t>(power)]
+                        : m / kPowersOfTen[static_cast<std::size_t>(-power)];
+  } else {
+    // Plain digits and an exponent, no decimal point, so the locale cannot interfere.
+    std::array<char, kMaxKeptDigits + 32> buffer;
+    std::size_t length = static_cast<std::size_t>(kept);
+    std::copy_n(digits.begin(), length, buffer.begin());
+    if (dropped_nonzero) {
+      // Standing in for the dropped tail: it only has to be non-zero.
+      buffer[length++] = '1';
+      --power;
+    }
+    power = std::clamp(power, -kExponentClamp, kExponentClamp);
+    std::snprintf(buffer.data() + length, buffer.size() - length, "e%lld", static_cast<long long>(power));
+    result = std::strtold(buffer.data(), nullptr);
+  }
+  return negative ? -result : result;
+}
+
+}  // namespace console
