@@ -14,6 +14,12 @@ void Console::CheckClose() const {
 
 void Console::PrintText(std::string_view text, EndLine end_line) {
   CheckClose();
+  if (!text.empty() && screen_.wrap_pending) {
+    // Any text that is not empty, even a lone bell, first makes the pending line end.
+    std::lock_guard lock(mutex_);
+    screen_.wrap_pending = false;
+    NewLineOn(screen_, MakeAttribute(foreground_, background_));
+  }
   // The bell is not a glyph: it pauses 250 ms and the next character follows. Print the runs
   // between bells under the lock, and pause outside it.
   for (;;) {
@@ -48,8 +54,9 @@ void Console::ClearScreen() {
   ClearScreenOn(screen_, MakeAttribute(foreground_, background_));
 }
 
-void Console::MoveCursor(int row, int column) {
+void Console::MoveCursor(int row, int column, std::source_location where) {
   CheckClose();
+  if (row < 1 || row > kRows || column < 1 || column > kColumns) RaiseError(kIllegalFunctionCall, where);
   std::lock_guard lock(mutex_);
   screen_.row = row;
   screen_.column = column;

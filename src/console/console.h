@@ -31,7 +31,8 @@ class Console {
   void FitItem(std::string_view text);
   void NewLine();
   void ClearScreen();
-  void MoveCursor(int row, int column);
+  // Rows 1 to 25, columns 1 to 80, else error 5.
+  void MoveCursor(int row, int column, std::source_location where = std::source_location::current());
   // 0 to 31; 16 to 31 blink. Anything else is error 5.
   void SetTextColor(int colour, std::source_location where = std::source_location::current());
   void SetWindowTitle(std::string_view text);
@@ -55,6 +56,7 @@ class Console {
 
   void SetCursorVisible(bool visible);
   int ForegroundColour() const { return foreground_; }
+  int BackgroundColour() const { return background_; }
 
   // The program thread's own view of the screen (no copy, no lock).
   const Screen& View() const { return screen_; }

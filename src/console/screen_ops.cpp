@@ -5,6 +5,8 @@
 namespace console {
 
 void NewLineOn(Screen& screen, std::uint8_t attribute) {
+  // The cursor is at column 1 now, so no wrap is pending any more.
+  screen.wrap_pending = false;
   screen.column = 1;
   screen.row += 1;
   if (screen.row > kPrintAreaRows) {
