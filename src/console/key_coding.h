@@ -1,0 +1,77 @@
+// Key coding: turns one key press into the (character code, scan code) pair that the PC BIOS
+// keyboard interface would give for it, which is what the keyboard queue holds.
+//
+// The window system describes the press in its own terms; the window translates that into the
+// SDL-free KeyPress below (the physical key, the modifier state and the character the keyboard
+// layout typed, if any), so the coding itself is a pure function and is tested as a table.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "console/key_queue.h"
+
+namespace console {
+
+// Physical keys, named after the US layout and numbered by their PC scan code. Keys that the
+// enhanced keyboard added as a grey duplicate of a keypad key carry 0x80 on top of the keypad
+// key's scan code (the E0 prefix of the keyboard's own protocol).
+enum class PcKey : std::uint8_t {
+  kNone = 0x00,
+  kEscape = 0x01,
+  k1 = 0x02, k2, k3, k4, k5, k6, k7, k8, k9, k0,
+  kMinus = 0x0C, kEquals, kBackspace, kTab,
+  kQ = 0x10, kW, kE, kR, kT, kY, kU, kI, kO, kP,
+  kLeftBracket = 0x1A, kRightBracket, kEnter, kCtrl,
+  kA = 0x1E, kS, kD, kF, kG, kH, kJ, kK, kL,
+  kSemicolon = 0x27, kApostrophe, kGrave, kLeftShift, kBackslash,
+  kZ = 0x2C, kX, kC, kV, kB, kN, kM,
+  kComma = 0x33, kPeriod, kSlash, kRightShift, kKeypadMultiply, kAlt, kSpace, kCapsLock,
+  kF1 = 0x3B, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10,
+  kNumLock = 0x45, kScrollLock,
+  kKeypad7 = 0x47, kKeypad8, kKeypad9, kKeypadMinus,
+  kKeypad4 = 0x4B, kKeypad5, kKeypad6, kKeypadPlus,
+  kKeypad1 = 0x4F, kKeypad2, kKeypad3, kKeypad0, kKeypadPeriod,
+  kNonUsBackslash = 0x56,  // the extra key left of Z on 102-key keyboards
+  kF11 = 0x57, kF12,
+  kKeypadEnter = 0x80 | 0x1C,
+  kRightCtrl = 0x80 | 0x1D,
+  kKeypadDivide = 0x80 | 0x35,
+  kRightAlt = 0x80 | 0x38,
+  kHome = 0x80 | 0x47, kUp, kPageUp,
+  kLeft = 0x80 | 0x4B,
+  kRight = 0x80 | 0x4D,
+  kEnd = 0x80 | 0x4F, kDown, kPageDown, kInsert, kDelete,
+  kOther = 0xFF,  // a key the BIOS interface has no code for (Windows keys, Menu, ...)
+};
+
+struct KeyModifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  bool alt_gr = false;  // the layout's third level: its characters are typed, not Alt codes
+  bool caps_lock = false;
+  bool num_lock = false;
+};
+
+struct KeyPress {
+  PcKey key = PcKey::kNone;
+  KeyModifiers modifiers;
+  // The character the keyboard layout typed for this press, if it typed one.
+  std::optional<char32_t> typed;
+};
+
+// The queue entry for a key press, or nothing when the interface has no code for it (a
+// modifier or lock key on its own, Ctrl+1, a character with no code page 437 code, ...).
+//
+// Alt combinations come first, then Ctrl, then the typed character; without a typed
+// character the US layout's character (after Shift and Caps Lock) is used. A typed character
+// with no key (composed or from an input method) gets scan code 0.
+std::optional<KeyCode> CodeKeyPress(const KeyPress& press);
+
+// True when the press would give a printable character, so the window should wait for the
+// layout's text before queueing it: on other layouts the character differs from the key's US
+// one, and a dead key types nothing at all.
+bool TypesText(const KeyPress& press);
+
+}  // namespace console
