@@ -196,6 +196,201 @@ TEST(TextToNumber, ReportsTheCallersLine) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// FormatTemplate
+
+// One case a line: the template, the value with its type, the text.
+struct FormatCase {
+  std::string_view numeric_template;
+  enum Type { kInteger, kSingle, kDouble } type;
+  double value;
+  std::string_view text;
+};
+
+std::string Format(const FormatCase& c) {
+  switch (c.type) {
+    case FormatCase::kInteger: return FormatTemplate(c.numeric_template, static_cast<std::int32_t>(c.value));
+    case FormatCase::kSingle: return FormatTemplate(c.numeric_template, static_cast<float>(c.value));
+    case FormatCase::kDouble: break;
+  }
+  return FormatTemplate(c.numeric_template, c.value);
+}
+
+void ExpectFormats(const FormatCase* begin, const FormatCase* end) {
+  for (const FormatCase* c = begin; c != end; ++c) {
+    EXPECT_EQ(c->text, Format(*c)) << "\"" << c->numeric_template << "\" of " << c->value << " (type " << c->type << ")";
+  }
+}
+
+constexpr auto kInteger = FormatCase::kInteger;
+constexpr auto kSingle = FormatCase::kSingle;
+constexpr auto kDouble = FormatCase::kDouble;
+
+TEST(FormatTemplate, TheSystemsTemplates) {
+  const FormatCase cases[] = {
+      {"##", kInteger, 5, " 5"},
+      {"##", kInteger, 90, "90"},
+      {"##", kInteger, 100, "%100"},
+      {"###", kInteger, 90, " 90"},
+      {"###", kInteger, -45, "-45"},
+      {"###", kInteger, -5, " -5"},
+      {"#.###", kDouble, 0.98765, "0.988"},
+      {"#.###", kDouble, -0.001, "-.001"},
+      {"+#.##", kDouble, -0.05, "-0.05"},
+      {"+#.##", kDouble, 10.5, "%+10.50"},
+      {"+##.##", kSingle, 7.125, "+ 7.13"},
+      {"+##.###", kDouble, 12.3456, "+12.346"},
+      {"+##.###", kDouble, -3.2, "- 3.200"},
+      {"+###.##", kDouble, 0.5, "+  0.50"},
+      {"#,###,###.##", kSingle, 290.1, "      290.10"},
+      {"#,###,###.##", kDouble, 1234.5, "    1,234.50"},
+      {"#,###,###.##", kSingle, 9999999, "9,999,999.00"},
+      {"#,###,###.##", kDouble, 12345678, "%12,345,678.00"},
+      {"#,###,###.##", kDouble, -1234.5, "   -1,234.50"},
+  };
+  ExpectFormats(std::begin(cases), std::end(cases));
+}
+
+TEST(FormatTemplate, Sign) {
+  const FormatCase cases[] = {
+      {"+#.##", kDouble, 0.004, "+0.00"},
+      {"+#.##", kDouble, -0.004, "-0.00"},   // the sign of the value, not of the rounded text
+      {"+##.##", kDouble, -7.125, "- 7.13"},  // a leading sign stands before the fill
+      {"##", kInteger, -5, "-5"},             // a minus sign takes an integer position
+      {"##", kInteger, -10, "%-10"},
+      {"###", kInteger, -2147483648.0, "%-2147483648"},
+      {"#.###", kDouble, -0.5, "-.500"},     // no room left for the zero before the point
+      {"#.###", kDouble, -0.0004, "-.000"},
+      {"#.###", kDouble, -1, "%-1.000"},
+      {"##.#", kDouble, -1, "-1.0"},
+      {"+#.##", kDouble, -0.0, "+0.00"},     // zero is not negative
+      {"#,###,###.##", kDouble, -0.5, "       -0.50"},
+      {"#,###,###.##", kDouble, -1234567, "%-1,234,567.00"},
+      {"#,###,###.##", kDouble, -123456, " -123,456.00"},
+  };
+  ExpectFormats(std::begin(cases), std::end(cases));
+}
+
+TEST(FormatTemplate, Zero) {
+  const FormatCase cases[] = {
+      {"###", kInteger, 0, "  0"},
+      {"##", kInteger, 0, " 0"},
+      {"#.###", kDouble, 0, "0.000"},
+      {"#.###", kSingle, 0, "0.000"},
+      {"+#.##", kDouble, 0, "+0.00"},
+      {"+###.##", kDouble, 0, "+  0.00"},
+      {"#,###,###.##", kDouble, 0, "        0.00"},
+      {"#", kDouble, 0, "0"},
+      {"#", kDouble, 0.4, "0"},
+      {"##", kDouble, 0.25, " 0"},
+      {"#.###", kDouble, 4.9e-324, "0.000"},  // the smallest subnormal
+  };
+  ExpectFormats(std::begin(cases), std::end(cases));
+}
+
+TEST(FormatTemplate, RoundsHalfAwayFromZeroOnTheExactDigits) {
+  const FormatCase cases[] = {
+      {"+#.##", kDouble, 2.675, "+2.67"},  // held as 2.67499999999999982236...
+      {"+#.##", kDouble, 0.125, "+0.13"},  // held exactly
+      {"+#.##", kDouble, -0.125, "-0.13"},
+      {"+#.##", kDouble, 0.006, "+0.01"},  // the increase lands on a shown zero
+      {"+#.##", kDouble, 0.005, "+0.01"},  // held as 0.005000000000000000104...
+      {"+#.##", kDouble, 0.015, "+0.01"},  // held as 0.01499999999999999944...
+      {"+#.##", kDouble, 1.005, "+1.00"},  // held as 1.00499999999999989341...
+      {"#.###", kDouble, 0.0005, "0.001"},  // held as 0.000500000000000000010...
+      {"#.###", kDouble, 0.00049999999999999999, "0.001"},  // the same double
+      {"#.###", kDouble, 0.0004999, "0.000"},
+      {"#.###", kDouble, 0.00096, "0.001"},
+      {"#.###", kDouble, 0.00006, "0.000"},  // too small to reach the last place
+      {"+#.##", kSingle, 2.675, "+2.67"},   // the single is 2.6749999523162841796875
+      {"+##.##", kSingle, 0.125, "+ 0.13"},
+      {"##", kDouble, 0.5, " 1"},
+      {"##", kDouble, 1.5, " 2"},
+      {"##", kDouble, 2.5, " 3"},
+      {"##", kDouble, -2.5, "-3"},
+      {"##", kDouble, 0.49999999999999994, " 0"},
+      {"###", kDouble, 2251799813685248.5, "%2251799813685249"},
+      {"#.###", kDouble, 1e-300, "0.000"},
+      {"#.###", kDouble, 5e-4, "0.001"},
+  };
+  ExpectFormats(std::begin(cases), std::end(cases));
+}
+
+TEST(FormatTemplate, OverflowShowsTheMarkAndEveryDigit) {
+  const FormatCase cases[] = {
+      {"+#.##", kDouble, 9.996, "%+10.00"},  // the carry makes a new leading digit
+      {"+#.##", kDouble, 9.994, "+9.99"},
+      {"+#.##", kDouble, -9.996, "%-10.00"},
+      {"##", kDouble, 99.5, "%100"},
+      {"##", kDouble, 99.49, "99"},
+      {"#.###", kDouble, 9.9995, "9.999"},  // held as 9.99949999999999938893...
+      {"#.###", kDouble, 9.99951, "%10.000"},
+      {"#,###,###.##", kDouble, 9999999.995, "9,999,999.99"},  // held as 9999999.99499999918...
+      {"#,###,###.##", kDouble, 9999999.996, "%10,000,000.00"},
+      {"#,###,###.##", kDouble, 9999999.994, "9,999,999.99"},
+      {"##", kDouble, 1e20, "%100000000000000000000"},
+      {"##", kDouble, 1e23, "%99999999999999991611392"},  // its exact digits
+      {"##", kInteger, 2147483647, "%2147483647"},
+  };
+  ExpectFormats(std::begin(cases), std::end(cases));
+}
+
+TEST(FormatTemplate, Grouping) {
+  const FormatCase cases[] = {
+      {"#,###,###.##", kDouble, 1, "        1.00"},
+      {"#,###,###.##", kDouble, 999.999, "    1,000.00"},
+      {"#,###,###.##", kDouble, 123456.789, "  123,456.79"},
+      {"#,###,###.##", kDouble, 1234567, "1,234,567.00"},
+      {"#,###,###.##", kDouble, 1e9, "%1,000,000,000.00"},
+      {"#,###,###.##", kDouble, 0.001, "        0.00"},
+      {"#,###,###.##", kInteger, 1234567, "1,234,567.00"},
+      {"#,###", kInteger, 1234, "1,234"},
+      {"#,###", kInteger, 12345, "%12,345"},
+      {"##,##", kInteger, 1234, "1,234"},  // only the number of positions counts
+  };
+  ExpectFormats(std::begin(cases), std::end(cases));
+}
+
+TEST(FormatTemplate, HugeAndTinyDoublesUseTheirFirst256Digits) {
+  const double largest = std::numeric_limits<double>::max();
+  const std::string text = FormatTemplate("##", largest);
+  ASSERT_EQ(1u + 309u, text.size());
+  // 1.7976931348623157081452742373170435679807056752584499659891747680315726078002853876...
+  const std::string leading = "%17976931348623157081452742373170435679807056752584499659891747680315726078002853876";
+  EXPECT_EQ(leading, text.substr(0, leading.size()));
+  EXPECT_EQ(std::string(309 - 256, '0'), text.substr(1 + 256)) << "past the 256th digit the value reads as zeros";
+
+  // The smallest normal double: its leading zeros fill the decimals, nothing rounds up.
+  EXPECT_EQ("0." + std::string(300, '0'),
+            FormatTemplate("#." + std::string(300, '#'), std::numeric_limits<double>::min()));
+  // 2^-1022 = 2.2250738585072013830902...e-308
+  EXPECT_EQ("0." + std::string(307, '0') + "2225073858507201383090",
+            FormatTemplate("#." + std::string(329, '#'), std::numeric_limits<double>::min()));
+}
+
+TEST(FormatTemplate, NotFiniteIsIllegalFunctionCall) {
+  const double not_finite[] = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN()};
+  for (double value : not_finite) {
+    EXPECT_EQ(kIllegalFunctionCall, ErrorNumberOf([&] { FormatTemplate("+##.##", value); })) << value;
+    EXPECT_EQ(kIllegalFunctionCall, ErrorNumberOf([&] { FormatTemplate("###", static_cast<float>(value)); })) << value;
+  }
+  const auto where = std::source_location::current();
+  try {
+    FormatTemplate("+#.##", std::numeric_limits<double>::infinity(), where);
+    FAIL() << "no error raised";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(static_cast<int>(where.line()), error.Line());
+  }
+}
+
+TEST(FormatTemplate, MalformedTemplateIsIllegalFunctionCall) {
+  const std::string_view templates[] = {"", "+", ".##", ",##", "#+", "##.#,", "##.##.", "#a", "+.#"};
+  for (std::string_view t : templates) {
+    EXPECT_EQ(kIllegalFunctionCall, ErrorNumberOf([&] { FormatTemplate(t, 1.0); })) << "\"" << t << "\"";
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // NumberText and IntegerText
 
 TEST(NumberText, SevenSignificantDigitsFixedOrScientific) {

@@ -1,0 +1,327 @@
+// FormatTemplate: a value laid out through a numeric template such as "+##.###".
+//
+// The layout works on the decimal digits of the value exactly as held, never on a rounded
+// 17-digit form: 2.675 is held as 2.67499999999999982236431605997495353221893310546875 and
+// must show "+2.67". The digits come from a small big-integer expansion (a double is
+// m * 2^k, so it is m << k, or m * 5^-k shifted by k decimal places), and only the first
+// 256 significant ones take part; past them the value reads as zeros.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "console/errors.h"
+#include "console/number_format.h"
+
+namespace console {
+namespace {
+
+constexpr int kSignificantDigits = 256;
+
+// The significant decimal digits G of a magnitude (digit values 0 to 9, most significant
+// first) and R, the number of digits before the decimal point: value = 0.G * 10^R.
+// One spare place in front takes the new leading digit of a rounding carry.
+struct DecimalDigits {
+  std::array<std::uint8_t, kSignificantDigits + 1> storage;
+  int first = 1;   // index of the first digit of G in storage
+  int count = 0;   // digits of G
+  int r = 0;
+  bool negative = false;
+
+  std::uint8_t* begin() { return storage.data() + first; }
+  const std::uint8_t* begin() const { return storage.data() + first; }
+};
+
+// Little-endian 32-bit limbs, wide enough for m * 5^1074 (about 2^2547) and m << 971.
+class BigInteger {
+ public:
+  explicit BigInteger(std::uint64_t value) {
+    limbs_[0] = static_cast<std::uint32_t>(value);
+    limbs_[1] = static_cast<std::uint32_t>(value >> 32);
+    size_ = limbs_[1] != 0 ? 2 : 1;
+  }
+
+  void MultiplyBy(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (int i = 0; i < size_; ++i) {
+      const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
+      limbs_[i] = static_cast<std::uint32_t>(product);
+      carry = product >> 32;
+    }
+    if (carry != 0) limbs_[size_++] = static_cast<std::uint32_t>(carry);
+  }
+
+  void ShiftLeft(int bits) {
+    const int whole = bits / 32;
+    const int part = bits % 32;
+    if (part != 0) {
+      std::uint32_t carry = 0;
+      for (int i = 0; i < size_; ++i) {
+        const std::uint32_t limb = limbs_[i];
+        limbs_[i] = (limb << part) | carry;
+        carry = limb >> (32 - part);
+      }
+      if (carry != 0) limbs_[size_++] = carry;
+    }
+    if (whole != 0) {
+      std::memmove(limbs_.data() + whole, limbs_.data(), static_cast<std::size_t>(size_) * sizeof(std::uint32_t));
+      std::fill_n(limbs_.begin(), whole, 0u);
+      size_ += whole;
+    }
+  }
+
+  // Divides by `divisor` in place and returns the remainder.
+  std::uint32_t DivideBy(std::uint32_t divisor) {
+    std::uint64_t remainder = 0;
+    for (int i = size_ - 1; i >= 0; --i) {
+      const std::uint64_t current = (remainder << 32) | limbs_[i];
+      limbs_[i] = static_cast<std::uint32_t>(current / divisor);
+      remainder = current % divisor;
+    }
+    while (size_ > 1 && limbs_[size_ - 1] == 0) --size_;
+    return static_cast<std::uint32_t>(remainder);
+  }
+
+  bool IsZero() const { return size_ == 1 && limbs_[0] == 0; }
+
+ private:
+  std::array<std::uint32_t, 84> limbs_{};
+  int size_ = 1;
+};
+
+// Writes the decimal digits of an integer into `out` (most significant first); returns
+// their count (at most 20).
+int IntegerDigits(std::uint64_t value, std::uint8_t* out) {
+  std::uint8_t reversed[20];
+  int n = 0;
+  do {
+    reversed[n++] = static_cast<std::uint8_t>(value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (int i = 0; i < n; ++i) out[i] = reversed[n - 1 - i];
+  return n;
+}
+
+int BigIntegerDigits(BigInteger& value, std::uint8_t* out) {
+  // Nine digits at a time from the bottom, then turned around.
+  std::array<std::uint32_t, 96> chunks;
+  int chunk_count = 0;
+  do {
+    chunks[static_cast<std::size_t>(chunk_count++)] = value.DivideBy(1000000000u);
+  } while (!value.IsZero());
+  int n = IntegerDigits(chunks[static_cast<std::size_t>(chunk_count - 1)], out);
+  for (int c = chunk_count - 2; c >= 0; --c) {
+    std::uint32_t chunk = chunks[static_cast<std::size_t>(c)];
+    for (int i = 8; i >= 0; --i) {
+      out[n + i] = static_cast<std::uint8_t>(chunk % 10);
+      chunk /= 10;
+    }
+    n += 9;
+  }
+  return n;
+}
+
+// The first 256 significant digits of |value| and its R.
+void ExactDigits(double value, DecimalDigits& digits) {
+  digits.negative = value < 0;
+  const double magnitude = std::fabs(value);
+  if (magnitude == 0) {
+    digits.storage[1] = 0;
+    digits.count = 1;
+    digits.r = 1;
+    return;
+  }
+  int binary_exponent = 0;
+  const double fraction = std::frexp(magnitude, &binary_exponent);  // [0.5, 1)
+  std::uint64_t mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  int k = binary_exponent - 53;  // magnitude = mantissa * 2^k, exactly
+  while ((mantissa & 1) == 0) {
+    mantissa >>= 1;
+    ++k;
+  }
+
+  std::array<std::uint8_t, 800> all;
+  int n = 0;
+  int decimal_shift = 0;  // magnitude = (digits as an integer) * 10^decimal_shift
+  if (k >= 0 && k <= 10) {
+    n = IntegerDigits(mantissa << k, all.data());
+  } else if (k > 0) {
+    BigInteger big(mantissa);
+    big.ShiftLeft(k);
+    n = BigIntegerDigits(big, all.data());
+  } else {
+    // mantissa / 2^-k = mantissa * 5^-k / 10^-k
+    BigInteger big(mantissa);
+    int fives = -k;
+    for (; fives >= 13; fives -= 13) big.MultiplyBy(1220703125u);  // 5^13
+    std::uint32_t rest = 1;
+    for (; fives > 0; --fives) rest *= 5;
+    big.MultiplyBy(rest);
+    n = BigIntegerDigits(big, all.data());
+    decimal_shift = k;
+  }
+  digits.r = n + decimal_shift;
+  digits.count = std::min(n, kSignificantDigits);
+  std::copy_n(all.begin(), digits.count, digits.begin());
+}
+
+void IntegerValueDigits(std::int32_t value, DecimalDigits& digits) {
+  digits.negative = value < 0;
+  const std::uint64_t magnitude = static_cast<std::uint64_t>(std::llabs(std::int64_t{value}));
+  digits.count = IntegerDigits(magnitude, digits.begin());
+  digits.r = digits.count;
+}
+
+struct NumericTemplate {
+  bool leading_sign = false;
+  int integer_positions = 0;  // "#" and "," before the point
+  bool grouping = false;
+  bool point = false;
+  int decimals = 0;
+};
+
+NumericTemplate ParseTemplate(std::string_view text, std::source_location where) {
+  NumericTemplate parsed;
+  std::size_t pos = 0;
+  if (pos < text.size() && text[pos] == '+') {
+    parsed.leading_sign = true;
+    ++pos;
+  }
+  // The first integer position must be a "#"; commas may follow it anywhere.
+  if (pos >= text.size() || text[pos] != '#') RaiseError(kIllegalFunctionCall, where);
+  for (; pos < text.size() && (text[pos] == '#' || text[pos] == ','); ++pos) {
+    ++parsed.integer_positions;
+    if (text[pos] == ',') parsed.grouping = true;
+  }
+  if (pos < text.size() && text[pos] == '.') {
+    parsed.point = true;
+    for (++pos; pos < text.size() && text[pos] == '#'; ++pos) ++parsed.decimals;
+  }
+  if (pos != text.size()) RaiseError(kIllegalFunctionCall, where);
+  return parsed;
+}
+
+// Where the characters of one layout go: the result of the layout steps for given digits.
+struct Layout {
+  bool overflow = false;
+  bool sign_in_field = false;  // a minus sign takes an integer position
+  bool zero_before_point = false;
+  int fill = 0;
+  int integer_chars = 0;  // L: digits and commas
+  int leading_zeros = 0;  // Z
+  int digits_used = 0;    // digits of G that the text shows
+};
+
+Layout PlanLayout(const NumericTemplate& t, const DecimalDigits& digits) {
+  Layout layout;
+  int positions = t.integer_positions;
+  int width = 0;
+  if (digits.negative && !t.leading_sign) {
+    layout.sign_in_field = true;
+    --positions;
+  }
+  if (t.grouping) {
+    width = positions;
+    positions -= positions / 4;
+  }
+  int r = digits.r;
+  // A zero value with no room for its integer digit shows no integer digit at all.
+  if (positions == 0 && r == 1 && digits.begin()[0] == 0) r = 0;
+  if (r > positions) {
+    positions = r;
+    layout.overflow = true;
+    if (t.grouping) width = (positions - 1) / 3 + positions;
+  }
+  if (!t.grouping) width = positions;
+
+  const int integer_digits = std::max(r, 0);
+  layout.integer_chars = integer_digits;
+  if (t.grouping && integer_digits > 0) layout.integer_chars = (integer_digits - 1) / 3 + integer_digits;
+  layout.leading_zeros = r < 0 ? -r : 0;
+  layout.fill = std::max(width - layout.integer_chars, 0);
+  if (layout.integer_chars == 0 && layout.fill > 0) {
+    layout.zero_before_point = true;
+    --layout.fill;
+  }
+
+  const int shown_zeros = std::min(layout.leading_zeros, t.decimals);
+  const int shown = integer_digits + t.decimals - shown_zeros;
+  layout.digits_used = std::min(shown, digits.count);
+  return layout;
+}
+
+// Rounds half away from zero at the last digit shown: only the first digit not shown counts.
+// Returns whether the digits changed.
+bool RoundAtLastShown(DecimalDigits& digits, int used) {
+  if (used >= digits.count || digits.begin()[used] < 5) return false;
+  std::uint8_t* g = digits.begin();
+  int i = used - 1;
+  while (i >= 0 && g[i] == 9) g[i--] = 0;
+  if (i >= 0) {
+    ++g[i];
+    return true;
+  }
+  // The carry ran out of digits (or no digit was shown): a new leading 1, one more integer digit.
+  --digits.first;
+  digits.storage[static_cast<std::size_t>(digits.first)] = 1;
+  ++digits.count;
+  ++digits.r;
+  return true;
+}
+
+std::string Render(const NumericTemplate& t, const DecimalDigits& digits, const Layout& layout) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(4 + layout.fill + layout.integer_chars + t.decimals));
+  if (layout.overflow) text += '%';
+  if (t.leading_sign) text += digits.negative ? '-' : '+';
+  text.append(static_cast<std::size_t>(layout.fill), ' ');
+  if (layout.sign_in_field) text += '-';
+  if (layout.zero_before_point) text += '0';
+
+  const std::uint8_t* g = digits.begin();
+  int next = 0;  // the next digit of G; past its end the value reads as zeros
+  auto take_digit = [&] {
+    const int digit = next < digits.count ? g[next] : 0;
+    ++next;
+    return static_cast<char>('0' + digit);
+  };
+  const int chars = layout.integer_chars;
+  for (int p = 0; p < chars; ++p) {
+    text += t.grouping && (chars - p) % 4 == 0 ? ',' : take_digit();
+  }
+  if (t.point) text += '.';
+  const int zeros = std::min(layout.leading_zeros, t.decimals);
+  text.append(static_cast<std::size_t>(zeros), '0');
+  for (int i = zeros; i < t.decimals; ++i) text += take_digit();
+  return text;
+}
+
+std::string FormatDigits(std::string_view numeric_template, DecimalDigits& digits, std::source_location where) {
+  const NumericTemplate t = ParseTemplate(numeric_template, where);
+  Layout layout = PlanLayout(t, digits);
+  if (RoundAtLastShown(digits, layout.digits_used)) layout = PlanLayout(t, digits);
+  return Render(t, digits, layout);
+}
+
+}  // namespace
+
+std::string FormatTemplate(std::string_view numeric_template, std::int32_t value, std::source_location where) {
+  DecimalDigits digits;
+  IntegerValueDigits(value, digits);
+  return FormatDigits(numeric_template, digits, where);
+}
+
+std::string FormatTemplate(std::string_view numeric_template, float value, std::source_location where) {
+  return FormatTemplate(numeric_template, static_cast<double>(value), where);
+}
+
+std::string FormatTemplate(std::string_view numeric_template, double value, std::source_location where) {
+  if (!std::isfinite(value)) RaiseError(kIllegalFunctionCall, where);
+  DecimalDigits digits;
+  ExactDigits(value, digits);
+  return FormatDigits(numeric_template, digits, where);
+}
+
+}  // namespace console
