@@ -1,0 +1,82 @@
+// The computation behind the results screen on a full table: the average gain and the 19 rows
+// of the sweep, that is 20 splits of the sphere into six trapezoidal windows.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "console/console.h"
+#include "fftable/ff_table.h"
+#include "gta/sweep.h"
+
+namespace {
+
+// The console only needs to answer the close request here.
+class IdlePlatform : public console::Platform {
+ public:
+  void SetTitle(std::string_view) override {}
+  void StartBeep() override {}
+  console::MessageBoxAnswer ShowMessageBox(console::MessageBoxButtons, std::string_view, std::string_view) override {
+    return console::MessageBoxAnswer::kOk;
+  }
+  std::uint64_t NowMs() override { return 0; }
+  void SleepMs(unsigned) override {}
+  bool CloseRequested() const override { return false; }
+};
+
+// A directive pattern with side lobes and a back lobe over the whole grid.
+const fftable::FFTable& FullTable() {
+  static const fftable::FFTable table = [] {
+    fftable::FFTable t;
+    const double step = 3.141592653589793 / 180;
+    for (int azimuth = 0; azimuth <= 360; ++azimuth) {
+      for (int theta = 0; theta <= 180; ++theta) {
+        const double gain = 10 * std::cos(theta * step) + 3 * std::sin(4 * azimuth * step) * std::sin(theta * step) - 5;
+        const int k = fftable::DirectionIndex(azimuth, theta);
+        t.Tot_dB[k] = gain;
+        t.IntegrationElement[k] = std::pow(10.0, gain / 10) * std::sin(theta * step) * step * step;
+      }
+    }
+    t.MaxGain = 5.0F;
+    return t;
+  }();
+  return table;
+}
+
+struct BenchConsole {
+  console::KeyQueue keys;
+  IdlePlatform platform;
+  console::Console console{platform, keys};
+};
+
+void BM_ResultsSweep(benchmark::State& state) {
+  const fftable::FFTable& table = FullTable();
+  BenchConsole bench;
+  gta::Sweep sweep;
+  for (auto _ : state) {
+    gta::ComputeAverageGain(bench.console, table, sweep);
+    for (int alpha = gta::kAlphaFirst; alpha <= gta::kAlphaLast; alpha += gta::kAlphaStep) {
+      gta::SplitNoiseSphere(bench.console, table, sweep, static_cast<std::int16_t>(alpha));
+      gta::ComputeAlphaRow(bench.console, table, sweep, static_cast<std::int16_t>(alpha), 10.0F, 290.0F);
+    }
+    benchmark::DoNotOptimize(sweep.G_Ta.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 20 * fftable::kDirections);
+}
+BENCHMARK(BM_ResultsSweep)->Unit(benchmark::kMicrosecond);
+
+void BM_SplitNoiseSphere(benchmark::State& state) {
+  const fftable::FFTable& table = FullTable();
+  BenchConsole bench;
+  gta::Sweep sweep;
+  const auto alpha = static_cast<std::int16_t>(state.range(0));
+  for (auto _ : state) {
+    gta::SplitNoiseSphere(bench.console, table, sweep, alpha);
+    benchmark::DoNotOptimize(sweep.SkyIntegral.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SplitNoiseSphere)->Arg(0)->Arg(45)->Arg(90)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
