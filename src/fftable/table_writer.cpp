@@ -1,0 +1,188 @@
+#include "fftable/table_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+#include <stdexcept>
+
+namespace fftable {
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr double kLowest = -999.99;  // keeps every number inside its columns
+constexpr double kHighest = 999.99;
+
+double ToDbi(double linear, double floor_dbi) {
+  if (!(linear > 0.0)) return floor_dbi;
+  return std::max(10.0 * std::log10(linear), floor_dbi);
+}
+
+double Clamp(double dbi) { return std::clamp(dbi, kLowest, kHighest); }
+
+std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+const char* LineEndBytes(LineEnd line_end) {
+  switch (line_end) {
+    case LineEnd::kCrLf:
+      return "\r\n";
+    case LineEnd::kLf:
+      return "\n";
+    case LineEnd::kCr:
+      return "\r";
+    case LineEnd::kLfCr:
+      return "\n\r";
+  }
+  return "\r\n";
+}
+
+bool UsesCommas(DecimalMark decimal) {
+  return decimal == DecimalMark::kCommaColumn30 || decimal == DecimalMark::kCommaColumn33;
+}
+
+void PointsToCommas(std::string& text) { std::replace(text.begin(), text.end(), '.', ','); }
+
+}  // namespace
+
+GainFunction PatternGain(const Pattern& pattern) {
+  const double floor_dbi = pattern.floor_dbi;
+  switch (pattern.kind) {
+    case PatternKind::kIsotropic: {
+      const double gain = pattern.gain_dbi.value_or(0.0);
+      return [gain](int, int) { return gain; };
+    }
+    case PatternKind::kZenithCap: {
+      // A lossless cap of half-angle a holds all the power in 2 pi (1 - cos a) steradians.
+      const double half_angle = pattern.cap_half_angle_deg;
+      const double peak = pattern.gain_dbi.value_or(ToDbi(2.0 / (1.0 - std::cos(half_angle * kDegree)), floor_dbi));
+      return [half_angle, peak, floor_dbi](int theta, int) { return theta <= half_angle ? peak : floor_dbi; };
+    }
+    case PatternKind::kDipole: {
+      const double scale = pattern.gain_dbi ? std::pow(10.0, *pattern.gain_dbi / 10.0) / 1.6409 : 1.0;
+      return [scale, floor_dbi](int theta, int) {
+        const double s = std::sin(theta * kDegree);
+        if (theta == 0 || theta == 180) return floor_dbi;
+        const double field = std::cos(std::numbers::pi / 2.0 * std::cos(theta * kDegree)) / s;
+        return ToDbi(scale * 1.6409 * field * field, floor_dbi);
+      };
+    }
+    case PatternKind::kBeam: {
+      // cos^n over the front hemisphere carries 2 pi / (n + 1) steradians: peak 2 (n + 1).
+      double exponent = 0.0;
+      double peak_linear = 0.0;
+      if (pattern.beam_exponent) {
+        exponent = *pattern.beam_exponent;
+        peak_linear = pattern.gain_dbi ? std::pow(10.0, *pattern.gain_dbi / 10.0) : 2.0 * (exponent + 1.0);
+      } else {
+        peak_linear = std::pow(10.0, pattern.gain_dbi.value_or(15.0) / 10.0);
+        exponent = std::max(peak_linear / 2.0 - 1.0, 0.0);
+      }
+      const double boresight_theta = (90.0 - pattern.beam_elevation_deg) * kDegree;
+      const double boresight_azimuth = pattern.beam_azimuth_deg * kDegree;
+      const double bx = std::sin(boresight_theta) * std::cos(boresight_azimuth);
+      const double by = std::sin(boresight_theta) * std::sin(boresight_azimuth);
+      const double bz = std::cos(boresight_theta);
+      return [=](int theta, int azimuth) {
+        const double t = theta * kDegree;
+        const double a = azimuth * kDegree;
+        const double cos_off = std::sin(t) * std::cos(a) * bx + std::sin(t) * std::sin(a) * by + std::cos(t) * bz;
+        if (cos_off <= 0.0) return floor_dbi;
+        return ToDbi(peak_linear * std::pow(cos_off, exponent), floor_dbi);
+      };
+    }
+  }
+  return [](int, int) { return 0.0; };
+}
+
+std::string DescribePattern(const Pattern& pattern) {
+  char text[160];
+  switch (pattern.kind) {
+    case PatternKind::kIsotropic:
+      std::snprintf(text, sizeof text, "isotropic, %.2f dBi", pattern.gain_dbi.value_or(0.0));
+      break;
+    case PatternKind::kZenithCap:
+      std::snprintf(text, sizeof text, "zenith cap, half-angle %.1f deg", pattern.cap_half_angle_deg);
+      break;
+    case PatternKind::kDipole:
+      std::snprintf(text, sizeof text, "vertical half-wave dipole in free space");
+      break;
+    case PatternKind::kBeam:
+      std::snprintf(text, sizeof text, "cos^n beam towards azimuth %.1f deg, elevation %.1f deg",
+                    pattern.beam_azimuth_deg, pattern.beam_elevation_deg);
+      break;
+  }
+  return text;
+}
+
+std::string DataLine(int theta, int azimuth, double tot_db, DecimalMark decimal) {
+  const double total = Clamp(tot_db);
+  const double part = Clamp(total - 3.01);  // the two polarisations, for the look of it
+  std::string line = Format("%3.0f", azimuth) + Format("%6.1f", theta) + Format("%8.2f", part) + Format("%8.2f", part);
+  const bool short_line = decimal == DecimalMark::kPointShort || decimal == DecimalMark::kCommaColumn30;
+  line += Format(short_line ? "%7.2f" : "%10.2f", total);  // from column 26
+  if (!short_line) line += "     0.00     0.00";
+  if (UsesCommas(decimal)) PointsToCommas(line);
+  return line;
+}
+
+std::string TableText(const GainFunction& gain, const WriterOptions& options) {
+  const std::string line_end = LineEndBytes(options.line_end);
+  std::string out;
+  out.reserve(static_cast<std::size_t>(65'893 + options.trailing_lines) * 64);
+
+  int line_number = 0;
+  bool stopped = false;
+  auto put = [&](const std::string& line) {
+    ++line_number;
+    if (stopped) return;
+    if (options.damage == Damage::kTruncate && line_number > options.damage_line) {
+      stopped = true;
+      return;
+    }
+    if (options.damage == Damage::kDropLine && line_number == options.damage_line) return;
+    if (options.damage == Damage::kEndOfFileByte && line_number == options.damage_line) out += '\x1a';
+    out += line;
+    out += line_end;
+  };
+
+  put(" " + options.title);
+  put(" Far-field table written by fftab_gen");
+  put(" 1 deg. resolution: 181 theta slices (180 down to 0) of 361 azimuths (0 to 360)");
+  put(" Theta is the angle from the zenith; elevation = 90 - theta");
+  put(" Gains in dBi; total gain in columns 26-35");
+  for (int i = 6; i <= 9; ++i) put("");
+
+  const std::string header_word = options.damage == Damage::kLowerCaseHeader ? "azimuth" : "Azimuth";
+  const bool short_line = options.decimal == DecimalMark::kPointShort || options.decimal == DecimalMark::kCommaColumn30;
+  for (int theta = 180; theta >= 0; --theta) {
+    put(Format(" Theta = %.0f deg", theta) + Format(" (elevation %.0f deg)", 90 - theta));
+    put(header_word + " Theta   Vert.    Hor.    Total" + (short_line ? "" : "   Phase.V  Phase.H"));
+    put(" deg.   deg.    dBi     dBi      dBi" + std::string(short_line ? "" : "      deg.     deg."));
+    for (int azimuth = 0; azimuth <= 360; ++azimuth) {
+      const int written_azimuth = options.damage == Damage::kAzimuthStep2 ? 2 * azimuth : azimuth;
+      std::string line = DataLine(theta, written_azimuth, gain(theta, azimuth), options.decimal);
+      if (options.damage == Damage::kBadLastLine && theta == 0 && azimuth == 360) line = " " + line;
+      put(line);
+    }
+  }
+  for (int i = 1; i <= options.trailing_lines; ++i) put(Format(" Trailing line %.0f", i));
+
+  if (!options.last_line_end && out.size() >= line_end.size()) out.resize(out.size() - line_end.size());
+  return out;
+}
+
+void WriteTableFile(const std::string& path, const GainFunction& gain, const WriterOptions& options) {
+  const std::string text = TableText(gain, options);
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) throw std::runtime_error("WriteTableFile: cannot create " + path);
+  file.write(text.data(), static_cast<std::streamsize>(text.size()));
+  file.close();
+  if (!file) throw std::runtime_error("WriteTableFile: cannot write " + path);
+}
+
+}  // namespace fftable

@@ -1,0 +1,195 @@
+// The line reader: line ends, byte 26, kept columns across refills, bounded memory, and the
+// error numbers of failed opens and reads.
+#include "fftable/table_reader.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console/errors.h"
+#include "temp_folder.h"
+
+namespace fftable {
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<std::string> ReadAll(TableFile& file) {
+  std::vector<std::string> lines;
+  TableLine line;
+  while (file.ReadLine(line)) lines.emplace_back(line.Text());
+  return lines;
+}
+
+std::vector<std::string> LinesOf(std::string_view bytes, std::size_t chunk) {
+  TableFile file;
+  file.OpenMemory(bytes, chunk);
+  return ReadAll(file);
+}
+
+// The number a call raises; 0 if it returns.
+template <typename F>
+int RaisedNumber(F&& call) {
+  try {
+    call();
+  } catch (const console::RuntimeError& error) {
+    return error.Number();
+  }
+  return 0;
+}
+
+TEST(TableReader, LineEndsAndEndOfFileByte) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"empty file", "", {}},
+      {"byte 26 first", "\x1a" "abc\r\n", {}},
+      {"no line end at the end", "a", {"a"}},
+      {"one LF", "\n", {""}},
+      {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+      {"LF CR", "a\n\rb\n\r", {"a", "b"}},
+      {"lone CR", "a\rb\r", {"a", "b"}},
+      {"lone LF, last line open", "a\nb", {"a", "b"}},
+      {"two LF make an empty line", "a\n\nb", {"a", "", "b"}},
+      {"two CR make an empty line", "a\r\rb", {"a", "", "b"}},
+      {"CR LF then LF", "a\r\n\nb", {"a", "", "b"}},
+      {"LF CR then CR", "a\n\r\rb", {"a", "", "b"}},
+      {"CR LF CR LF", "a\r\n\r\nb", {"a", "", "b"}},
+      {"LF CR LF CR", "a\n\r\n\rb", {"a", "", "b"}},
+      {"byte 26 inside a line", "ab\x1a" "cd\nef\n", {"ab"}},
+      {"byte 26 after a line end", "a\n\x1a\nb\n", {"a"}},
+      {"byte 26 after a lone CR", "a\r\x1a", {"a"}},
+      {"bytes kept as they are", "\t\xff\x84 \x00z\n"s, {"\t\xff\x84 \x00z"s}},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{65536}}) {
+      EXPECT_EQ(c.lines, LinesOf(c.bytes, chunk)) << c.name << ", refills of " << chunk << " bytes";
+    }
+  }
+}
+
+TEST(TableReader, KeepsThirtyFiveColumnsOfALongLineAndCountsOn) {
+  const std::string long_line(100'000, 'x');
+  const std::string bytes = "0123456789012345678901234567890123456789\r\n" + long_line + "\r\nend";
+  for (const std::size_t chunk : {std::size_t{7}, std::size_t{65536}}) {
+    EXPECT_EQ((std::vector<std::string>{"01234567890123456789012345678901234", std::string(35, 'x'), "end"}),
+              LinesOf(bytes, chunk))
+        << "refills of " << chunk << " bytes";
+  }
+}
+
+TEST(TableReader, RunsTheCloseCheckForEveryLineAndRefill) {
+  int checks = 0;
+  TableFile file;
+  file.OpenMemory("a\nb\nc\n", 2, [&checks] { ++checks; });
+  EXPECT_EQ(3U, ReadAll(file).size());
+  EXPECT_GE(checks, 3 + 3);  // four line reads and at least three refills
+}
+
+// A sparse file whose second line is a hole of 256 MiB: the reader goes through it with its
+// fixed buffer, keeps 35 bytes of it, and still finds the lines after it.
+TEST(TableReader, AHugeLineNeedsNoMemory) {
+  fftable_test::TempFolder folder;
+  const std::string path = folder.Path("huge.txt");
+  constexpr off_t kHole = 256LL << 20;
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "first\n";
+    out.seekp(kHole, std::ios::cur);
+    out << "\nlast\n";
+  }
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  TableFile file;
+  file.Open(path, {});
+  const std::vector<std::string> lines = ReadAll(file);
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_EQ((std::vector<std::string>{"first", std::string(35, '\0'), "last"}), lines);
+  EXPECT_EQ(3, file.LinesRead());
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "peak memory grew by " << after.ru_maxrss - before.ru_maxrss
+                                                          << " KiB";
+}
+
+TEST(TableReader, OpenFailuresRaiseTheirNumbers) {
+  fftable_test::TempFolder folder;
+  const std::string file = folder.Write("table.txt", "x\n");
+  ::mkdir(folder.Path("folder").c_str(), 0755);
+
+  // A socket is a file no one can open for reading: the system says no such device (ENXIO).
+  const std::string socket_path = folder.Path("socket");
+  const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socket_path.copy(address.sun_path, sizeof address.sun_path - 1);
+  const bool have_socket = socket_fd >= 0 && ::bind(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+
+  struct Case {
+    const char* name;
+    std::string path;
+    int number;
+  };
+  std::vector<Case> cases = {
+      {"missing file", folder.Path("missing.txt"), console::kFileNotFound},
+      {"missing folder", folder.Path("missing/table.txt"), console::kPathNotFound},
+      {"file used as a folder", file + "/table.txt", console::kPathNotFound},
+      {"a folder named as the table", folder.Path("folder"), console::kFileNotFound},
+      {"a NUL byte in the name", file + "\0x"s, console::kFileNotFound},
+  };
+  if (have_socket) cases.push_back({"a socket", socket_path, console::kDeviceUnavailable});
+  for (const Case& c : cases) {
+    TableFile table_file;
+    EXPECT_EQ(c.number, RaisedNumber([&] { table_file.Open(c.path, {}); })) << c.name;
+    EXPECT_FALSE(table_file.IsOpen()) << c.name;
+  }
+  if (socket_fd >= 0) ::close(socket_fd);
+}
+
+TEST(TableReader, PermissionDeniedIs70) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  fftable_test::TempFolder folder;
+  const std::string file = folder.Write("locked.txt", "x\n");
+  ::chmod(file.c_str(), 0);
+  TableFile table_file;
+  EXPECT_EQ(console::kPermissionDenied, RaisedNumber([&] { table_file.Open(file, {}); }));
+}
+
+TEST(TableReader, ErrorCodesMapToNumbers) {
+  struct Case {
+    int error_code;
+    int open_number;
+  };
+  const Case cases[] = {
+      {EACCES, 70}, {EPERM, 70}, {EBUSY, 70},  {ETXTBSY, 70},     {ENXIO, 68}, {ENODEV, 68},
+      {ENOMEDIUM, 68}, {EISDIR, 53}, {ELOOP, 53}, {ENAMETOOLONG, 53}, {EMFILE, 53}, {ENOTDIR, 76},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.open_number, OpenErrorNumber(c.error_code, "t.txt")) << "errno " << c.error_code;
+  EXPECT_EQ(53, OpenErrorNumber(ENOENT, "t.txt"));
+  EXPECT_EQ(53, OpenErrorNumber(ENOENT, "/t.txt"));
+  EXPECT_EQ(76, OpenErrorNumber(ENOENT, "/no/such/folder/t.txt"));
+  EXPECT_EQ(70, ReadErrorNumber(EACCES));
+  EXPECT_EQ(70, ReadErrorNumber(EPERM));
+  EXPECT_EQ(75, ReadErrorNumber(EIO));
+}
+
+// Reading /proc/self/mem from its start fails with EIO: an access error other than a denial.
+TEST(TableReader, AReadFailureIs75) {
+  TableFile file;
+  file.Open("/proc/self/mem", {});
+  TableLine line;
+  EXPECT_EQ(console::kPathFileAccessError, RaisedNumber([&] { file.ReadLine(line); }));
+}
+
+}  // namespace
+}  // namespace fftable
