@@ -11,15 +11,14 @@ namespace fftable {
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
-constexpr double kLowest = -999.99;  // keeps every number inside its columns
-constexpr double kHighest = 999.99;
 
 double ToDbi(double linear, double floor_dbi) {
   if (!(linear > 0.0)) return floor_dbi;
   return std::max(10.0 * std::log10(linear), floor_dbi);
 }
 
-double Clamp(double dbi) { return std::clamp(dbi, kLowest, kHighest); }
+// Keeps every number inside its columns.
+double Clamp(double dbi, double lowest, double highest) { return std::clamp(dbi, lowest, highest); }
 
 std::string Format(const char* format, double value) {
   char text[64];
@@ -120,10 +119,10 @@ std::string DescribePattern(const Pattern& pattern) {
 }
 
 std::string DataLine(int theta, int azimuth, double tot_db, DecimalMark decimal) {
-  const double total = Clamp(tot_db);
-  const double part = Clamp(total - 3.01);  // the two polarisations, for the look of it
-  std::string line = Format("%3.0f", azimuth) + Format("%6.1f", theta) + Format("%8.2f", part) + Format("%8.2f", part);
   const bool short_line = decimal == DecimalMark::kPointShort || decimal == DecimalMark::kCommaColumn30;
+  const double total = short_line ? Clamp(tot_db, -999.99, 9999.99) : Clamp(tot_db, -999999.99, 9999999.99);
+  const double part = Clamp(total - 3.01, -9999.99, 99999.99);  // the two polarisations, for the look of it
+  std::string line = Format("%3.0f", azimuth) + Format("%6.1f", theta) + Format("%8.2f", part) + Format("%8.2f", part);
   line += Format(short_line ? "%7.2f" : "%10.2f", total);  // from column 26
   if (!short_line) line += "     0.00     0.00";
   if (UsesCommas(decimal)) PointsToCommas(line);

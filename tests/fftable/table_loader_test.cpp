@@ -1,0 +1,425 @@
+// LoadFFTab on whole generated tables: the file order crossing the index order, the maximum
+// search and its tie-breaks, decimal commas, the notices, the errors with their FFTabStep,
+// the closing rules, the screen during a load, and endless input.
+#include "fftable/table_loader.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/errors.h"
+#include "fftable/table_writer.h"
+#include "support/scripted_platform.h"
+#include "support/screen_text.h"
+#include "temp_folder.h"
+
+namespace fftable {
+namespace {
+
+// The scripted platform, with the time of each title and a close request after a given
+// number of close checks.
+class LoadPlatform : public test_support::ScriptedPlatform {
+ public:
+  using ScriptedPlatform::ScriptedPlatform;
+  void SetTitle(std::string_view text) override {
+    title_times_ms.push_back(now_ms);
+    ScriptedPlatform::SetTitle(text);
+  }
+  bool CloseRequested() const override {
+    ++checks;
+    return close_requested || (close_after_checks > 0 && checks >= close_after_checks);
+  }
+  std::vector<std::uint64_t> title_times_ms;
+  mutable long long checks = 0;
+  long long close_after_checks = 0;
+};
+
+WriterOptions WithLineEnd(LineEnd line_end, bool last_line_end = true) {
+  WriterOptions options;
+  options.line_end = line_end;
+  options.last_line_end = last_line_end;
+  return options;
+}
+
+WriterOptions WithDecimal(DecimalMark decimal) {
+  WriterOptions options;
+  options.decimal = decimal;
+  return options;
+}
+
+WriterOptions WithDamage(Damage damage, int damage_line = 0, int trailing_lines = 0) {
+  WriterOptions options;
+  options.damage = damage;
+  options.damage_line = damage_line;
+  options.trailing_lines = trailing_lines;
+  return options;
+}
+
+// Row `row` (from 1) of a screen given as text or colour rows.
+std::string Row(const std::string& rows, int row) {
+  std::size_t at = 0;
+  for (int r = 1; r < row; ++r) at = rows.find('\n', at) + 1;
+  return rows.substr(at, rows.find('\n', at) - at);
+}
+
+// A pattern with a different gain, exact in two decimals, for every direction.
+double Distinct(int theta, int azimuth) { return ((theta * 7 + azimuth * 13) % 1999 - 999) / 4.0; }
+
+class TableLoaderTest : public ::testing::Test {
+ protected:
+  LoadResult LoadText(const std::string& text, const std::string& name = "table.txt") {
+    return Load(folder.Write(name, text));
+  }
+  LoadResult Load(const std::string& path) { return loader.LoadFFTab(console, path, table); }
+  // The number of the run-time error the load raises; 0 when it raises none.
+  int LoadRaises(const std::string& path) {
+    try {
+      Load(path);
+    } catch (const console::RuntimeError& error) {
+      return error.Number();
+    }
+    return 0;
+  }
+  int TextRaises(const std::string& text) { return LoadRaises(folder.Write("table.txt", text)); }
+
+  fftable_test::TempFolder folder;
+  console::KeyQueue keys;
+  LoadPlatform platform{keys};
+  console::Console console{platform, keys};
+  TableLoader loader;
+  FFTable table;
+};
+
+TEST_F(TableLoaderTest, FileOrderCrossesIndexOrder) {
+  static_assert(DataLineNumber(180, 0) == 13 && DataLineNumber(180, 360) == 373);
+  static_assert(DataLineNumber(0, 0) == 65'533 && DataLineNumber(0, 360) == 65'893);
+  const LoadResult result = LoadText(TableText(Distinct, {}));
+  ASSERT_EQ(LoadOutcome::kLoaded, result.outcome);
+  EXPECT_EQ(Distinct(180, 0), table.Tot_dB[181]);      // line 13
+  EXPECT_EQ(Distinct(180, 360), table.Tot_dB[65'341]);  // line 373
+  EXPECT_EQ(Distinct(0, 0), table.Tot_dB[1]);           // line 65,533
+  EXPECT_EQ(Distinct(0, 360), table.Tot_dB[65'161]);    // line 65,893
+  int wrong = 0;
+  for (int theta = 0; theta <= 180; ++theta)
+    for (int azimuth = 0; azimuth <= 360; ++azimuth)
+      wrong += table.Tot_dB[DirectionIndex(azimuth, theta)] != Distinct(theta, azimuth);
+  EXPECT_EQ(0, wrong);
+  EXPECT_EQ(0.0, table.Tot_dB[0]);
+  EXPECT_EQ(0.0, table.IntegrationElement[0]);
+  EXPECT_EQ(kStepDataLine, loader.FFTabStep());
+  EXPECT_FALSE(loader.TableFileOpen());
+}
+
+TEST_F(TableLoaderTest, IntegrationElements) {
+  ASSERT_EQ(LoadOutcome::kLoaded, LoadText(TableText(Distinct, {})).outcome);
+  const double square_radians = std::pow(M_PI / 180.0, 2);
+  for (int theta : {1, 45, 90, 135, 179}) {
+    for (int azimuth : {0, 17, 360}) {
+      const int k = DirectionIndex(azimuth, theta);
+      const double expected = std::pow(10.0, Distinct(theta, azimuth) / 10.0) * std::sin(M_PI / 180.0 * theta) * square_radians;
+      EXPECT_NEAR(expected, table.IntegrationElement[k], std::abs(expected) * 1e-14) << "theta " << theta << " azimuth " << azimuth;
+    }
+  }
+  // The zenith row is exactly 0; the nadir row keeps the floating-point sine of pi.
+  EXPECT_EQ(0.0, table.IntegrationElement[DirectionIndex(100, 0)]);
+  const double nadir = std::pow(10.0, Distinct(180, 100) / 10.0) * 1.2246467991473532e-16 * square_radians;
+  EXPECT_NEAR(nadir, table.IntegrationElement[DirectionIndex(100, 180)], nadir * 1e-12);
+  EXPECT_NE(0.0, table.IntegrationElement[DirectionIndex(100, 180)]);
+}
+
+TEST_F(TableLoaderTest, LineEndsAndTrailingLinesLoadToIdenticalValues) {
+  ASSERT_EQ(LoadOutcome::kLoaded, LoadText(TableText(Distinct, {})).outcome);
+  const FFTable reference = table;
+  struct Case {
+    const char* name;
+    WriterOptions options;
+  };
+  const Case cases[] = {
+      {"LF", WithLineEnd(LineEnd::kLf)},
+      {"CR", WithLineEnd(LineEnd::kCr)},
+      {"LF CR", WithLineEnd(LineEnd::kLfCr)},
+      {"no line end after the last line", WithLineEnd(LineEnd::kLf, false)},
+      {"trailing lines", WithDamage(Damage::kNone, 0, 5)},
+      {"decimal point, short lines", WithDecimal(DecimalMark::kPointShort)},
+  };
+  for (const Case& c : cases) {
+    table = FFTable{};
+    ASSERT_EQ(LoadOutcome::kLoaded, LoadText(TableText(Distinct, c.options)).outcome) << c.name;
+    EXPECT_TRUE(reference.Tot_dB == table.Tot_dB) << c.name;
+    EXPECT_TRUE(reference.IntegrationElement == table.IntegrationElement) << c.name;
+    EXPECT_EQ(reference.MaxGain, table.MaxGain) << c.name;
+  }
+}
+
+TEST_F(TableLoaderTest, MaximumSearchAndHorizonTieBreak) {
+  struct Peak {
+    int theta;
+    int azimuth;
+    double gain;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Peak> peaks;
+    double elsewhere;
+    float max_gain;
+    int azimuth;
+    int elevation;  // the theta of the maximum
+  };
+  const Case cases[] = {
+      {"larger theta found first", {{100, 20, 12.5}, {80, 10, 12.5}}, 1.0, 12.5F, 20, 100},
+      {"smallest azimuth first within a slice", {{60, 200, 3.0}, {60, 100, 3.0}}, 1.0, 3.0F, 100, 60},
+      {"horizon at azimuth 0 wins a tie", {{91, 0, 8.0}, {90, 0, 8.0}}, 1.0, 8.0F, 0, 90},
+      {"horizon moves the elevation only", {{95, 180, 8.0}, {90, 0, 8.0}}, 1.0, 8.0F, 180, 90},
+      {"horizon elsewhere than azimuth 0 does not", {{95, 180, 8.0}, {90, 1, 8.0}}, 1.0, 8.0F, 180, 95},
+      {"equal in single precision", {{120, 5, 1000000.01}, {60, 7, 1000000.02}}, 1.0, 1000000.0F, 5, 120},
+      {"everything at -1000 or below", {}, -1500.0, -1000.0F, 7, 8},
+      {"everything at -1000, horizon included", {}, -1000.0, -1000.0F, 7, 90},
+  };
+  for (const Case& c : cases) {
+    table = FFTable{};
+    table.MaxGainAzimuth = 7;  // left as it was when nothing beats -1000
+    table.MaxGainElevation = 8;
+    auto gain = [&c](int theta, int azimuth) {
+      for (const Peak& peak : c.peaks)
+        if (peak.theta == theta && peak.azimuth == azimuth) return peak.gain;
+      return c.elsewhere;
+    };
+    ASSERT_EQ(LoadOutcome::kLoaded, LoadText(TableText(gain, {})).outcome) << c.name;
+    EXPECT_EQ(c.max_gain, table.MaxGain) << c.name;
+    EXPECT_EQ(c.azimuth, table.MaxGainAzimuth) << c.name;
+    EXPECT_EQ(c.elevation, table.MaxGainElevation) << c.name;
+  }
+}
+
+TEST_F(TableLoaderTest, SinglePrecisionTieKeepsTheDoubleValues) {
+  auto gain = [](int theta, int azimuth) {
+    if (theta == 120 && azimuth == 5) return 1000000.01;
+    if (theta == 60 && azimuth == 7) return 1000000.02;
+    return 0.0;
+  };
+  ASSERT_EQ(LoadOutcome::kLoaded, LoadText(TableText(gain, {})).outcome);
+  EXPECT_EQ(1000000.01, table.Tot_dB[DirectionIndex(5, 120)]);
+  EXPECT_EQ(1000000.02, table.Tot_dB[DirectionIndex(7, 60)]);
+}
+
+TEST_F(TableLoaderTest, DecimalCommas) {
+  ASSERT_EQ(LoadOutcome::kLoaded, LoadText(TableText(Distinct, {})).outcome);
+  const std::vector<double> reference = table.Tot_dB;
+
+  // A first data line with a decimal point and commas in column 33 after it: no notice, but
+  // every later line is still converted.
+  std::string mixed = TableText(Distinct, WithDecimal(DecimalMark::kCommaColumn33));
+  const std::size_t line_13 = [&] {
+    std::size_t at = 0;
+    for (int i = 1; i < 13; ++i) at = mixed.find("\r\n", at) + 2;
+    return at;
+  }();
+  const std::string point_line = DataLine(180, 0, Distinct(180, 0), DecimalMark::kPoint);
+  mixed.replace(line_13, point_line.size(), point_line);
+
+  struct Case {
+    const char* name;
+    std::string text;
+    bool notice;
+  };
+  const Case cases[] = {
+      {"commas in column 33", TableText(Distinct, WithDecimal(DecimalMark::kCommaColumn33)), true},
+      {"commas in column 30", TableText(Distinct, WithDecimal(DecimalMark::kCommaColumn30)), true},
+      {"a point first, commas after", mixed, false},
+  };
+  for (const Case& c : cases) {
+    console.ClearScreen();
+    table = FFTable{};
+    ASSERT_EQ(LoadOutcome::kLoaded, LoadText(c.text).outcome) << c.name;
+    EXPECT_TRUE(reference == table.Tot_dB) << c.name;
+    const std::string screen = test_support::ScreenText(console.View());
+    const std::size_t notices = screen.find(" Replacing commas by dots, please wait a little more!") == std::string::npos ? 0 : 1;
+    EXPECT_EQ(c.notice ? 1U : 0U, notices) << c.name << "\n" << screen;
+  }
+}
+
+TEST_F(TableLoaderTest, TheScreenTitleAndPauseOfALoad) {
+  console.PrintItem(" Enter FFTab's file name  _ _ _ .txt");
+  console.PrintText("? table.txt", console::EndLine::kYes);
+  const std::string path = folder.Write("table.txt", TableText(Distinct, WithDecimal(DecimalMark::kCommaColumn33)));
+  const std::uint64_t start_ms = platform.now_ms;
+  ASSERT_EQ(LoadOutcome::kLoaded, Load(path).outcome);
+
+  EXPECT_EQ(" Enter FFTab's file name  _ _ _ .txt? table.txt\n"
+            "\n"
+            " Extracting the 65,341 Tot_dB values from the FF Table,\n"
+            " looking at any possible comma and computing\n"
+            " the 65,341 elements for the double integration,\n"
+            " please, wait ...\n"
+            "\n"
+            "\n"
+            " Replacing commas by dots, please wait a little more!\n"
+            "\n"
+            " theta = 180 degrees ...\n"
+            " theta = 135 degrees ...\n"
+            " theta =  90 degrees ...\n"
+            " theta =  45 degrees ...\n"
+            " theta =  30 degrees ...\n"
+            + std::string(10, '\n'),
+            test_support::ScreenText(console.View()));
+  const std::string colours = test_support::ScreenColours(console.View());
+  EXPECT_EQ(std::string(53, '9'), Row(colours, 9)) << colours;
+  EXPECT_EQ(std::string(55, '7'), Row(colours, 3)) << colours;
+  EXPECT_EQ(std::string(24, '7'), Row(colours, 11)) << colours;
+  EXPECT_EQ(7, console.ForegroundColour());
+
+  ASSERT_EQ(1U, platform.titles.size());
+  EXPECT_EQ("Quorvel_skyNoise9 v1.57         FFTab: " + path, platform.titles[0]);
+  EXPECT_EQ(start_ms, platform.title_times_ms[0]);  // the title first, then the pause
+  EXPECT_EQ(start_ms + 2000, platform.now_ms);
+  EXPECT_TRUE(platform.beep_times_ms.empty());
+}
+
+// The typed name is code page 437; the file system knows the same characters as UTF-8.
+TEST_F(TableLoaderTest, OpensATypedNameByItsUtf8Form) {
+  folder.Write("t\xc3\xa4" "ble.txt", TableText(Distinct, {}));
+  const std::string typed = folder.Path("t\x84" "ble.txt");
+  ASSERT_EQ(LoadOutcome::kLoaded, Load(typed).outcome);
+  EXPECT_EQ("Quorvel_skyNoise9 v1.57         FFTab: " + typed, platform.titles.back());
+}
+
+TEST_F(TableLoaderTest, RejectionsOfTheLoadersOwnTests) {
+  struct Case {
+    const char* name;
+    WriterOptions options;
+    std::vector<std::string> notice;
+    int step;
+  };
+  const Case cases[] = {
+      {"azimuth in lower case", WithDamage(Damage::kLowerCaseHeader), LayoutNotice(), kStepOpen},
+      {"azimuth fields 0 and 2", WithDamage(Damage::kAzimuthStep2), ResolutionNotice(), kStepOpen},
+      {"last line begins with a blank", WithDamage(Damage::kBadLastLine), LineCountNotice(), kStepDataLine},
+      {"a data line short, trailing lines after",
+       WithDamage(Damage::kDropLine, 40'000, 3),
+       LineCountNotice(),
+       kStepDataLine},
+  };
+  for (const Case& c : cases) {
+    platform.titles.clear();
+    const LoadResult result = LoadText(TableText(Distinct, c.options));
+    EXPECT_EQ(LoadOutcome::kRejected, result.outcome) << c.name;
+    EXPECT_EQ(c.notice, result.notice) << c.name;
+    EXPECT_EQ(c.step, loader.FFTabStep()) << c.name;
+    EXPECT_TRUE(loader.TableFileOpen()) << c.name << ": left open until the next load";
+    EXPECT_EQ(c.step == kStepOpen ? 0U : 1U, platform.titles.size()) << c.name;
+  }
+  EXPECT_EQ(3U, LayoutNotice().size());
+  EXPECT_EQ(" (due to wrong number of lines and/or wrong content of lines", LayoutNotice()[1]);
+}
+
+TEST_F(TableLoaderTest, AzimuthStepIsTestedNotItsStart) {
+  std::string text = TableText(Distinct, {});
+  // Lines 13 and 14 begin "  0" and "  1"; make them "  5" and "  6".
+  const std::size_t line_13 = text.find("\r\n  0 180.0") + 2;
+  text[line_13 + 2] = '5';
+  const std::size_t line_14 = text.find("\r\n  1 180.0") + 2;
+  text[line_14 + 2] = '6';
+  EXPECT_EQ(LoadOutcome::kLoaded, LoadText(text).outcome);
+}
+
+TEST_F(TableLoaderTest, EndsOfTheFileRaise62WithTheirStep) {
+  auto truncated = [](int lines) { return TableText(Distinct, WithDamage(Damage::kTruncate, lines)); };
+  struct Case {
+    const char* name;
+    std::string text;
+    int step;
+  };
+  const Case cases[] = {
+      {"empty file", "", kStepOpen},
+      {"13 lines", truncated(13), kStepOpen},
+      {"14 lines that pass the tests", truncated(14), kStepDataLine},
+      {"ends before a first header line", truncated(373), kStepFirstHeader},
+      {"ends before a second header line", truncated(374), kStepSecondHeader},
+      {"ends before a third header line", truncated(375), kStepThirdHeader},
+      {"one data line short", TableText(Distinct, WithDamage(Damage::kDropLine, 30'000)), kStepDataLine},
+      {"byte 26 inside the table", TableText(Distinct, WithDamage(Damage::kEndOfFileByte, 30'000)),
+       kStepDataLine},
+      {"byte 26 in the test pass", TableText(Distinct, WithDamage(Damage::kEndOfFileByte, 12)), kStepOpen},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(console::kInputPastEndOfFile, TextRaises(c.text)) << c.name;
+    EXPECT_EQ(c.step, loader.FFTabStep()) << c.name;
+    EXPECT_TRUE(loader.TableFileOpen()) << c.name;
+  }
+}
+
+TEST_F(TableLoaderTest, FailedOpensRaiseWithStep20) {
+  ::mkdir(folder.Path("folder").c_str(), 0755);
+  struct Case {
+    const char* name;
+    std::string path;
+    int number;
+  };
+  const Case cases[] = {
+      {"missing file", folder.Path("missing.txt"), console::kFileNotFound},
+      {"missing folder", folder.Path("nowhere/table.txt"), console::kPathNotFound},
+      {"a folder", folder.Path("folder"), console::kFileNotFound},
+      {"a read failure", "/proc/self/mem", console::kPathFileAccessError},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.number, LoadRaises(c.path)) << c.name;
+    EXPECT_EQ(kStepOpen, loader.FFTabStep()) << c.name;
+  }
+}
+
+TEST_F(TableLoaderTest, StepAndClosingAcrossLoads) {
+  EXPECT_EQ(0, loader.FFTabStep());
+  EXPECT_EQ(console::kInputPastEndOfFile, TextRaises(TableText(Distinct, WithDamage(Damage::kTruncate, 500))));
+  EXPECT_TRUE(loader.TableFileOpen());
+  // The next load closes the file first; a failed open leaves nothing open and the step at 20.
+  EXPECT_EQ(console::kFileNotFound, LoadRaises(folder.Path("missing.txt")));
+  EXPECT_FALSE(loader.TableFileOpen());
+  EXPECT_EQ(kStepOpen, loader.FFTabStep());
+  EXPECT_EQ(LoadOutcome::kLoaded, LoadText(TableText(Distinct, {})).outcome);
+  EXPECT_FALSE(loader.TableFileOpen());
+  EXPECT_EQ(kStepDataLine, loader.FFTabStep());
+}
+
+// A FIFO with no writer must neither hang the open nor the read: it reads as an empty file.
+TEST_F(TableLoaderTest, AFifoWithoutWriterEndsAtOnce) {
+  const std::string fifo = folder.Path("fifo");
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  EXPECT_EQ(console::kInputPastEndOfFile, LoadRaises(fifo));
+  EXPECT_EQ(kStepOpen, loader.FFTabStep());
+}
+
+// An endless stream named as the table: the reader goes on in its fixed buffer, and the close
+// button ends the program during the read.
+TEST_F(TableLoaderTest, TheCloseButtonEndsAnEndlessRead) {
+  platform.close_after_checks = 20'000;  // about 1.3 GB of zeros
+  EXPECT_THROW(Load("/dev/zero"), console::ProgramEnd);
+  EXPECT_GE(platform.checks, 20'000);
+  EXPECT_EQ(kStepOpen, loader.FFTabStep());
+}
+
+// A 256 MiB line in the preamble (a sparse hole) changes nothing.
+TEST_F(TableLoaderTest, AHugeLineInThePreambleLoads) {
+  const std::string text = TableText(Distinct, WithLineEnd(LineEnd::kLf));
+  const std::size_t line_5 = [&] {
+    std::size_t at = 0;
+    for (int i = 1; i < 5; ++i) at = text.find('\n', at) + 1;
+    return at;
+  }();
+  const std::string path = folder.Path("huge.txt");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(line_5));
+    out.seekp(256LL << 20, std::ios::cur);  // line 5 becomes 256 MiB of zero bytes before its text
+    out.write(text.data() + line_5, static_cast<std::streamsize>(text.size() - line_5));
+  }
+  ASSERT_EQ(LoadOutcome::kLoaded, Load(path).outcome);
+  EXPECT_EQ(Distinct(0, 360), table.Tot_dB[65'161]);
+  EXPECT_EQ(Distinct(180, 0), table.Tot_dB[181]);
+}
+
+}  // namespace
+}  // namespace fftable
