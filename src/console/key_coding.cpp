@@ -144,6 +144,42 @@ std::optional<KeyCode> CodeKeypadKey(const PadKeyWords& pad, const KeyModifiers&
   return FromWord(pad.cursor);
 }
 
+// Decodes one UTF-8 character at the start of text and removes it; malformed bytes give
+// U+FFFD (which has no code page 437 code, so nothing is queued for it).
+char32_t TakeUtf8(std::string_view& text) {
+  const auto lead = static_cast<std::uint8_t>(text[0]);
+  int length = 1;
+  char32_t c = 0xFFFD;
+  if (lead < 0x80) {
+    c = lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    c = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    c = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    c = lead & 0x07;
+  }
+  if (length > 1) {
+    if (text.size() < static_cast<std::size_t>(length)) {
+      text = {};
+      return 0xFFFD;
+    }
+    for (int i = 1; i < length; ++i) {
+      const auto next = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
+      if ((next & 0xC0) != 0x80) {
+        text.remove_prefix(static_cast<std::size_t>(i));
+        return 0xFFFD;
+      }
+      c = (c << 6) | (next & 0x3F);
+    }
+  }
+  text.remove_prefix(static_cast<std::size_t>(length));
+  return c;
+}
+
 std::optional<KeyCode> CodeTyped(char32_t typed, std::uint8_t scan) {
   const std::optional<std::uint8_t> code = UnicodeToCp437(typed);
   if (!code || *code == 0) return std::nullopt;
@@ -209,6 +245,36 @@ std::optional<KeyCode> CodeKeyPress(const KeyPress& press) {
   if (alt) return FromWord(words.alt);
   if (ctrl) return FromWord(words.ctrl);
   return FromWord(m.shift ? words.shift : words.plain);
+}
+
+void KeyPressAssembler::KeyDown(const KeyPress& press) {
+  KeyPress key = press;
+  key.typed.reset();
+  last_ = key;
+  waiting_for_text_ = TypesText(key);
+  if (!waiting_for_text_) Queue(CodeKeyPress(key));
+}
+
+void KeyPressAssembler::Text(std::string_view utf8) {
+  if (last_ && !waiting_for_text_) {
+    // The press just before was coded already (Ctrl+1, Alt+A): its text is not a key.
+    last_.reset();
+    return;
+  }
+  bool first = true;
+  while (!utf8.empty()) {
+    const char32_t c = TakeUtf8(utf8);
+    if (first && last_) {
+      // The text of the press just before: queued with that key's scan code.
+      KeyPress press = *last_;
+      press.typed = c;
+      Queue(CodeKeyPress(press));
+    } else {
+      Queue(CodeKeyPress(KeyPress{.key = PcKey::kNone, .modifiers = {}, .typed = c}));
+    }
+    first = false;
+  }
+  last_.reset();
 }
 
 }  // namespace console

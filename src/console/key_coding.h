@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "console/key_queue.h"
 
@@ -73,5 +74,32 @@ std::optional<KeyCode> CodeKeyPress(const KeyPress& press);
 // layout's text before queueing it: on other layouts the character differs from the key's US
 // one, and a dead key types nothing at all.
 bool TypesText(const KeyPress& press);
+
+// Pairs each key press with the text the layout typed for it, so that one press gives exactly
+// one queue entry. The window feeds it its events in order: a press whose character comes as
+// text waits for that text; the text right after a press that was already coded (Ctrl+1, Alt+A)
+// belongs to it and is dropped; text with no press before it (composed characters) is queued
+// on its own. Any other event in between, or the end of a batch of events, means the waiting
+// press typed nothing (a dead key) and it is dropped.
+class KeyPressAssembler {
+ public:
+  explicit KeyPressAssembler(KeyQueue& queue) : queue_(queue) {}
+
+  // A key went down (or repeats). press.typed is ignored: the text comes separately.
+  void KeyDown(const KeyPress& press);
+  // Text typed by the layout, UTF-8.
+  void Text(std::string_view utf8);
+  // Any other event, or the end of the events at hand.
+  void OtherEvent() { last_.reset(); }
+
+ private:
+  void Queue(std::optional<KeyCode> code) {
+    if (code) queue_.Push(*code);
+  }
+
+  KeyQueue& queue_;
+  std::optional<KeyPress> last_;  // the press just before, until its text has come
+  bool waiting_for_text_ = false;
+};
 
 }  // namespace console
