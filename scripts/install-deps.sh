@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   clang libclang-rt-dev  # libFuzzer and the sanitizer runtimes
+  clang-16 libclang-rt-16-dev  # clang 14 cannot compile std::source_location with libstdc++ 12: fuzz with clang++-16
   xvfb xauth xdotool libxtst-dev libx11-dev  # the real-window test
   xfonts-base            # core X fonts, needed by SDL's X11 message boxes
   x11-utils
