@@ -1,10 +1,70 @@
 #include "fftable/table_format.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "console/number_format.h"
 
 namespace fftable {
+namespace {
+
+// Powers of ten that the extended type holds exactly (10^27 = 2^27 * 5^27, 5^27 < 2^64).
+constexpr int kMaxExactPower = 27;
+constexpr std::array<long double, kMaxExactPower + 1> kPowersOfTen = [] {
+  std::array<long double, kMaxExactPower + 1> powers{};
+  long double p = 1;
+  for (auto& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+// The common shape of a gain field: blanks, a sign, digits, a point and digits, then the end
+// of the field or a character that ends the number. The value is the digits as an integer
+// (exact in the 64-bit mantissa) divided by an exact power of ten, and one division is
+// correctly rounded, as the text-to-number rule asks. Straight runs instead of a character
+// state machine keep the branches predictable. False when the field needs the full rule
+// (blanks inside the number, an exponent, a based form, more than 19 digits).
+bool ReadPlainDecimal(std::string_view field, long double& value) {
+  const char* p = field.data();
+  const char* const end = p + field.size();
+  auto is_digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+  while (p < end && *p == ' ') ++p;
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) {
+    negative = *p == '-';
+    ++p;
+  }
+  std::uint64_t digits = 0;
+  const char* const integer_start = p;
+  while (p < end && is_digit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  int count = static_cast<int>(p - integer_start);
+  int fraction = 0;
+  if (p < end && *p == '.') {
+    const char* const fraction_start = ++p;
+    while (p < end && is_digit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    fraction = static_cast<int>(p - fraction_start);
+    count += fraction;
+  }
+  if (count > 19) return false;  // leading zeros included: the digits must fit the integer
+  if (p < end) {
+    // Reading stops here unless the rule would go on: blanks are skipped even between digits,
+    // and an exponent letter or a based form needs the full rule.
+    const char c = *p;
+    if (c == ' ' || c == '\t' || c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == '&') return false;
+  }
+  if (digits == 0) {
+    value = 0;
+    return true;
+  }
+  const long double magnitude = static_cast<long double>(digits) / kPowersOfTen[static_cast<std::size_t>(fraction)];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+}  // namespace
 
 std::string_view TotDbField(std::string_view line) {
   constexpr std::size_t kFirst = 25;  // column 26
@@ -14,8 +74,11 @@ std::string_view TotDbField(std::string_view line) {
 }
 
 int CommaPosition(std::string_view field) {
-  const std::size_t comma = field.find(',');
-  return comma == std::string_view::npos ? 0 : static_cast<int>(comma) + 1;
+  // At most ten bytes: a plain loop beats a call to memchr here.
+  int position = 0;
+  for (std::size_t i = field.size(); i-- > 0;)
+    if (field[i] == ',') position = static_cast<int>(i) + 1;
+  return position;
 }
 
 std::string_view DecimalPointField(std::string_view field, int comma_position, std::array<char, 16>& storage) {
@@ -27,6 +90,12 @@ std::string_view DecimalPointField(std::string_view field, int comma_position, s
   storage[before] = '.';
   std::memcpy(storage.data() + before + 1, field.data() + field.size() - 2, 2);
   return {storage.data(), before + 3};
+}
+
+double ReadTotDb(std::string_view field) {
+  long double value = 0;
+  if (ReadPlainDecimal(field, value)) return static_cast<double>(value);
+  return static_cast<double>(console::TextToNumber(field));
 }
 
 float AzimuthField(std::string_view line) {

@@ -126,7 +126,7 @@ LoadResult TableLoader::LoadFFTab(console::Console& console, std::string_view ff
       field = DecimalPointField(field, comma, decimal_storage);
 
       const int k = DirectionIndex(azimuth, theta);
-      const double tot_db = static_cast<double>(console::TextToNumber(field));
+      const double tot_db = ReadTotDb(field);
       table.Tot_dB[k] = tot_db;
 
       // File order decides among equal single-precision maxima: the first one found stays.
@@ -137,8 +137,9 @@ LoadResult TableLoader::LoadFFTab(console::Console& console, std::string_view ff
         table.MaxGainElevation = static_cast<std::int16_t>(theta);
       }
 
-      // exp10l gives the power to the extended type's precision at a sixth of powl's cost.
-      const long double power = exp10l(static_cast<long double>(tot_db) / 10.0L);
+      // exp10l gives the power to the extended type's precision at a sixth of powl's cost;
+      // the cache spares it for gains met before.
+      const long double power = powers_.PowerOfGain(tot_db);
       table.IntegrationElement[k] = static_cast<double>(power * sine * kSquareRadiansPerDegree);
     }
     if (ShowsProgressAfter(theta)) ShowProgress(console, theta);

@@ -15,6 +15,7 @@
 
 #include "console/console.h"
 #include "fftable/ff_table.h"
+#include "fftable/power_cache.h"
 #include "fftable/table_reader.h"
 
 namespace fftable {
@@ -57,6 +58,7 @@ class TableLoader {
 
   TableFile file_;
   TableLine line_;
+  PowerCache powers_;
   int step_ = 0;
 };
 

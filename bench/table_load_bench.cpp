@@ -1,0 +1,105 @@
+// The table load against its floor: LoadFFTab on a full generated table (the 2-second pause
+// costs nothing on the fake clock), and a bare pass over the same file that only reads it in
+// 64 KiB blocks and finds its line ends.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "console/console.h"
+#include "fftable/table_loader.h"
+#include "fftable/table_writer.h"
+
+namespace {
+
+// A window that is never closed, with a clock that only moves when the program sleeps.
+class BenchPlatform : public console::Platform {
+ public:
+  void SetTitle(std::string_view) override {}
+  void StartBeep() override {}
+  console::MessageBoxAnswer ShowMessageBox(console::MessageBoxButtons, std::string_view, std::string_view) override {
+    return console::MessageBoxAnswer::kOk;
+  }
+  std::uint64_t NowMs() override { return now_ms_; }
+  void SleepMs(unsigned milliseconds) override { now_ms_ += milliseconds; }
+  bool CloseRequested() const override { return false; }
+
+ private:
+  std::uint64_t now_ms_ = 0;
+};
+
+// One generated table for every benchmark of the run: a 15 dBi beam, CR LF line ends.
+const std::string& TablePath() {
+  static const std::string path = [] {
+    const std::string file = (std::filesystem::temp_directory_path() / "skynoise_bench_table.txt").string();
+    fftable::Pattern beam;
+    beam.kind = fftable::PatternKind::kBeam;
+    beam.gain_dbi = 15.0;
+    beam.beam_elevation_deg = 30.0;
+    fftable::WriteTableFile(file, fftable::PatternGain(beam), {});
+    return file;
+  }();
+  return path;
+}
+
+void BM_LoadFFTab(benchmark::State& state) {
+  const std::string& path = TablePath();
+  BenchPlatform platform;
+  console::KeyQueue keys;
+  console::Console console(platform, keys);
+  fftable::TableLoader loader;
+  fftable::FFTable table;
+  for (auto _ : state) {
+    console.ClearScreen();
+    const fftable::LoadResult result = loader.LoadFFTab(console, path, table);
+    if (result.outcome != fftable::LoadOutcome::kLoaded) state.SkipWithError("the table was rejected");
+    benchmark::DoNotOptimize(table.IntegrationElement.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_LoadFFTab)->Unit(benchmark::kMillisecond);
+
+// The floor: open, read in 64 KiB blocks, count the LF bytes.
+void BM_ReadTableFloor(benchmark::State& state) {
+  const std::string& path = TablePath();
+  std::string buffer(64 * 1024, '\0');
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    long long lines = 0;
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+      if (got <= 0) break;
+      const char* p = buffer.data();
+      const char* end = p + got;
+      while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
+        ++lines;
+        ++p;
+      }
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_ReadTableFloor)->Unit(benchmark::kMillisecond);
+
+// The reader alone: every line through TableFile, as the loader gets them.
+void BM_ReadTableLines(benchmark::State& state) {
+  const std::string& path = TablePath();
+  fftable::TableFile file;
+  fftable::TableLine line;
+  for (auto _ : state) {
+    file.Open(path, {});
+    long long lines = 0;
+    while (file.ReadLine(line)) ++lines;
+    file.Close();
+    benchmark::DoNotOptimize(lines);
+  }
+}
+BENCHMARK(BM_ReadTableLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
