@@ -1,0 +1,233 @@
+// The real program in a real window: the start-up screen, typing, the rejection notice, the
+// cursor, the title, message boxes and the close button, all read back from the X server.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "support/screen_text.h"
+#include "window/screen_decoder.h"
+#include "window/x_session.h"
+
+namespace window_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+// The text of a row with its trailing blanks removed.
+std::string Row(const DecodedWindow& window, int row) {
+  std::string text = window.screen.RowText(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The foreground colours (hex digits) of a row's cells that show text, blanks skipped.
+std::string InkColours(const DecodedWindow& window, int row) {
+  std::string colours;
+  for (int c = 1; c <= console::kColumns; ++c)
+    if (window.has_foreground[static_cast<std::size_t>((row - 1) * console::kColumns + (c - 1))])
+      colours += "0123456789abcdef"[console::Foreground(window.screen.At(row, c).attribute)];
+  return colours;
+}
+
+// What InkColours gives for a text printed in one colour.
+std::string Ink(const std::string& text, char colour) {
+  return std::string(static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) { return ch != ' '; })), colour);
+}
+
+std::string Dump(const DecodedWindow& window) {
+  return "window shows:\n" + test_support::ScreenText(window.screen) + "colours:\n" + test_support::ScreenColours(window.screen);
+}
+
+class ProgramWindow : public ::testing::Test {
+ protected:
+  void Start(const std::string& program, const std::vector<std::string>& arguments = {}) {
+    const auto start = Clock::now();
+    program_ = std::make_unique<ChildProgram>(program, arguments,
+                                              std::map<std::string, std::string>{
+                                                  {"DISPLAY", xvfb_.Display()},
+                                                  {"SDL_AUDIODRIVER", "dummy"},
+                                              });
+    const std::optional<::Window> window = x_.WaitForWindowOf(program_->Pid(), 10s);
+    ASSERT_TRUE(window.has_value()) << "no window appeared; stderr: " << program_->Stderr();
+    window_ = *window;
+    start_to_window_ms_ = MsSince(start);
+    x_.Focus(window_);
+  }
+
+  DecodedWindow Read() {
+    const std::vector<std::uint32_t> pixels = x_.Capture(window_);
+    return DecodeWindow(pixels, console::VgaFont());
+  }
+
+  // Reads the window until the condition holds; the last reading either way.
+  DecodedWindow WaitFor(const std::function<bool(const DecodedWindow&)>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    DecodedWindow window = Read();
+    while (!condition(window) && Clock::now() < deadline) {
+      std::this_thread::sleep_for(2ms);
+      window = Read();
+    }
+    return window;
+  }
+
+  DecodedWindow WaitForRow(int row, const std::string& text, std::chrono::milliseconds timeout = 3s) {
+    DecodedWindow window = WaitFor([&](const DecodedWindow& w) { return Row(w, row) == text; }, timeout);
+    EXPECT_EQ(Row(window, row), text) << Dump(window);
+    return window;
+  }
+
+  // Presses the close button and expects the process to end with 0 within a second.
+  void CloseAndExpectExit() {
+    const auto start = Clock::now();
+    x_.SendDeleteWindow(window_);
+    const std::optional<int> code = program_->WaitForExit(1s);
+    close_to_exit_ms_ = MsSince(start);
+    ASSERT_TRUE(code.has_value()) << "still running a second after the close button";
+    EXPECT_EQ(*code, 0);
+    std::printf("[ figures  ] close request to process exit: %.0f ms\n", close_to_exit_ms_);
+  }
+
+  XvfbServer xvfb_;
+  XClient x_{xvfb_.Display()};
+  std::unique_ptr<ChildProgram> program_;
+  ::Window window_ = 0;
+  double start_to_window_ms_ = 0;
+  double close_to_exit_ms_ = 0;
+};
+
+TEST_F(ProgramWindow, StartUpScreenPromptsRejectionAndClose) {
+  ASSERT_NO_FATAL_FAILURE(Start(SKYNOISE_PROGRAM));
+  std::printf("[ figures  ] program start to window visible: %.0f ms\n", start_to_window_ms_);
+  EXPECT_EQ(x_.Size(window_), std::make_pair(640, 400));
+
+  {
+    SCOPED_TRACE("the window opens black, and the banner follows the 2 s pause");
+    const DecodedWindow first = Read();
+    EXPECT_TRUE(first.undecoded.empty());
+    EXPECT_EQ(test_support::ScreenText(first.screen), std::string(25, '\n'));
+    const std::string product = " Quorvel_skyNoise9_V1-57";
+    const std::string authors = " G/Ta computation from Far Field Table by Arvel with Brisko and Corwyn";
+    const DecodedWindow banner = WaitForRow(1, product, 5s);
+    EXPECT_EQ(InkColours(banner, 1), Ink(product, 'e'));
+    const DecodedWindow second = WaitForRow(2, authors);
+    EXPECT_EQ(InkColours(second, 2), Ink(authors, '7'));
+    EXPECT_EQ(x_.Title(window_), "Quorvel_skyNoise9 v1.57: G/Ta computed with noise sphere rotation");
+  }
+
+  {
+    SCOPED_TRACE("the sky prompt with its blinking cursor on pixel row 14 after \"? \"");
+    const std::string prompt = " Enter   Sky Temperature (K)? ";
+    WaitForRow(4, " Enter   Sky Temperature (K)?");
+    const int column = static_cast<int>(prompt.size()) + 1;
+    const DecodedWindow shown = WaitFor([](const DecodedWindow& w) { return w.cursor_seen; }, 2s);
+    ASSERT_TRUE(shown.cursor_seen) << Dump(shown);
+    EXPECT_EQ(shown.screen.row, 4);
+    EXPECT_EQ(shown.screen.column, column);
+    const DecodedWindow hidden = WaitFor([](const DecodedWindow& w) { return !w.cursor_seen; }, 2s);
+    EXPECT_FALSE(hidden.cursor_seen) << "the cursor never blinked off";
+    EXPECT_EQ(Row(hidden, 4), " Enter   Sky Temperature (K)?");
+  }
+
+  {
+    SCOPED_TRACE("typed temperatures and the file-name prompt");
+    x_.Type("100\r");
+    WaitForRow(4, " Enter   Sky Temperature (K)? 100");
+    WaitForRow(5, " Enter Earth Temperature (K)?");
+    x_.Type("200\r");
+    WaitForRow(5, " Enter Earth Temperature (K)? 200");
+    const std::string hint_text = " Close Quorvel_skyNoise9 by clicking (x) in frame or";
+    const std::string prompt_text = " Enter FFTab's file name  _ _ _ .txt?";
+    const DecodedWindow hint = WaitForRow(7, hint_text);
+    EXPECT_EQ(InkColours(hint, 7), Ink(hint_text, '9'));
+    const DecodedWindow prompt = WaitForRow(8, prompt_text);
+    EXPECT_EQ(InkColours(prompt, 8), Ink(prompt_text, '7'));
+  }
+
+  {
+    SCOPED_TRACE("key to visible change");
+    const auto start = Clock::now();
+    x_.Type("a");
+    WaitForRow(8, " Enter FFTab's file name  _ _ _ .txt? a");
+    std::printf("[ figures  ] key to visible change: %.0f ms\n", MsSince(start));
+    x_.PressKeysym(XK_BackSpace);
+    WaitForRow(8, " Enter FFTab's file name  _ _ _ .txt?");
+  }
+
+  {
+    SCOPED_TRACE("an empty file name gives the rejection notice, a key clears it");
+    x_.Type("\r");
+    const std::string message = " You did not set any FFtab file name";
+    const std::string press = " Press any key to continue!";
+    const DecodedWindow notice = WaitForRow(12, press);
+    EXPECT_EQ(Row(notice, 9), "");
+    EXPECT_EQ(Row(notice, 10), message);
+    EXPECT_EQ(InkColours(notice, 10), Ink(message, 'c'));
+    EXPECT_EQ(Row(notice, 11), "");
+    EXPECT_EQ(InkColours(notice, 12), Ink(press, '9'));
+    x_.PressKeysym(XK_Up);  // an extended key ends the wait like any other
+    const DecodedWindow again = WaitForRow(1, " Close Quorvel_skyNoise9 by clicking (x) in frame or");
+    WaitForRow(2, " Enter FFTab's file name  _ _ _ .txt?");
+    EXPECT_EQ(Row(again, 3), "");
+  }
+
+  CloseAndExpectExit();
+}
+
+TEST_F(ProgramWindow, ClosingDuringTheStartUpPauseEndsAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(Start(SKYNOISE_PROGRAM));
+  CloseAndExpectExit();
+  EXPECT_EQ(program_->Stderr(), "");
+}
+
+TEST_F(ProgramWindow, QuestionBoxAnswersYesAndTheCloseButtonStillEnds) {
+  ASSERT_NO_FATAL_FAILURE(Start(SKYNOISE_BOX_PROGRAM));
+  const std::optional<::Window> box = x_.WaitForWindowTitled("Unhandled Error #62", 10s);
+  ASSERT_TRUE(box.has_value()) << "no message box; stderr: " << program_->Stderr();
+  // Without a window manager the box never gets the focus by itself.
+  x_.Focus(*box);
+  x_.PressKeysym(XK_Return);
+  WaitForRow(1, " Yes");
+  x_.Focus(window_);
+  CloseAndExpectExit();
+}
+
+TEST_F(ProgramWindow, ClosingWhileAMessageBoxIsOpenEndsTheProgramAndTheBox) {
+  ASSERT_NO_FATAL_FAILURE(Start(SKYNOISE_BOX_PROGRAM));
+  ASSERT_TRUE(x_.WaitForWindowTitled("Unhandled Error #62", 10s).has_value()) << program_->Stderr();
+  CloseAndExpectExit();
+  EXPECT_FALSE(x_.WaitForWindowTitled("Unhandled Error #62", 500ms).has_value()) << "the message box outlived the program";
+}
+
+TEST_F(ProgramWindow, CriticalErrorReportThenExitZero) {
+  ASSERT_NO_FATAL_FAILURE(Start(SKYNOISE_BOX_PROGRAM, {"critical"}));
+  const std::optional<::Window> box = x_.WaitForWindowTitled("Critical Error #7", 10s);
+  ASSERT_TRUE(box.has_value()) << "no critical error report; stderr: " << program_->Stderr();
+  EXPECT_TRUE(program_->Running());
+  x_.Focus(*box);
+  x_.PressKeysym(XK_Return);
+  const std::optional<int> code = program_->WaitForExit(2s);
+  ASSERT_TRUE(code.has_value()) << "still running after OK";
+  EXPECT_EQ(*code, 0);
+}
+
+TEST(ProgramWithoutDisplay, SaysWhyOnOneLineAndFails) {
+  ChildProgram program(SKYNOISE_PROGRAM, {}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
+  const std::optional<int> code = program.WaitForExit(10s);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_NE(*code, 0);
+  const std::string error = program.Stderr();
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+  EXPECT_NE(error.find("cannot open the window"), std::string::npos) << error;
+  EXPECT_NE(error.find("DISPLAY is not set"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace window_test
