@@ -2,8 +2,9 @@
 //
 // The layout works on the decimal digits of the value exactly as held, never on a rounded
 // 17-digit form: 2.675 is held as 2.67499999999999982236431605997495353221893310546875 and
-// must show "+2.67". The digits come from a small big-integer expansion (a double is
-// m * 2^k, so it is m << k, or m * 5^-k shifted by k decimal places), and only the first
+// must show "+2.67". A double is m * 2^k; usually floor(m * 10^(decimals + 1) / 2^-k) fits
+// in 128 bits and gives every digit that can matter. Otherwise the digits come from a small
+// big-integer expansion (m << k, or m * 5^-k shifted by k decimal places), of which the first
 // 256 significant ones take part; past them the value reads as zeros.
 #include <algorithm>
 #include <array>
@@ -123,8 +124,34 @@ int BigIntegerDigits(BigInteger& value, std::uint8_t* out) {
   return n;
 }
 
-// The first 256 significant digits of |value| and its R.
-void ExactDigits(double value, DecimalDigits& digits) {
+__extension__ typedef unsigned __int128 UInt128;
+
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t p = 1;
+  for (auto& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+int UInt128Digits(UInt128 value, std::uint8_t* out) {
+  const std::uint64_t high = static_cast<std::uint64_t>(value / kPowersOfTen[19]);
+  std::uint64_t low = static_cast<std::uint64_t>(value % kPowersOfTen[19]);
+  if (high == 0) return IntegerDigits(low, out);
+  const int n = IntegerDigits(high, out);
+  for (int i = 18; i >= 0; --i) {
+    out[n + i] = static_cast<std::uint8_t>(low % 10);
+    low /= 10;
+  }
+  return n + 19;
+}
+
+// The digits of |value| that can decide a text with `decimals` places, and its R: the first
+// 256 significant digits, or fewer when the ones left out lie past the first place after the
+// last one shown (they are never looked at).
+void ExactDigits(double value, int decimals, DecimalDigits& digits) {
   digits.negative = value < 0;
   const double magnitude = std::fabs(value);
   if (magnitude == 0) {
@@ -140,6 +167,22 @@ void ExactDigits(double value, DecimalDigits& digits) {
   while ((mantissa & 1) == 0) {
     mantissa >>= 1;
     ++k;
+  }
+
+  if (k < 0 && -k < 128 && decimals < 19) {
+    // The usual case: floor(magnitude * 10^(decimals + 1)) in 128 bits (mantissa < 2^53,
+    // 10^19 < 2^64) gives every digit down to the one that decides the rounding.
+    const int places = decimals + 1;
+    const UInt128 scaled = (UInt128{mantissa} * kPowersOfTen[static_cast<std::size_t>(places)]) >> -k;
+    if (scaled == 0) {
+      // Below the decisive place: only zeros show, and nothing rounds up.
+      digits.count = 0;
+      digits.r = -places;
+      return;
+    }
+    digits.count = UInt128Digits(scaled, digits.begin());
+    digits.r = digits.count - places;
+    return;
   }
 
   std::array<std::uint8_t, 800> all;
@@ -298,8 +341,7 @@ std::string Render(const NumericTemplate& t, const DecimalDigits& digits, const 
   return text;
 }
 
-std::string FormatDigits(std::string_view numeric_template, DecimalDigits& digits, std::source_location where) {
-  const NumericTemplate t = ParseTemplate(numeric_template, where);
+std::string FormatDigits(const NumericTemplate& t, DecimalDigits& digits) {
   Layout layout = PlanLayout(t, digits);
   if (RoundAtLastShown(digits, layout.digits_used)) layout = PlanLayout(t, digits);
   return Render(t, digits, layout);
@@ -310,7 +352,7 @@ std::string FormatDigits(std::string_view numeric_template, DecimalDigits& digit
 std::string FormatTemplate(std::string_view numeric_template, std::int32_t value, std::source_location where) {
   DecimalDigits digits;
   IntegerValueDigits(value, digits);
-  return FormatDigits(numeric_template, digits, where);
+  return FormatDigits(ParseTemplate(numeric_template, where), digits);
 }
 
 std::string FormatTemplate(std::string_view numeric_template, float value, std::source_location where) {
@@ -319,9 +361,10 @@ std::string FormatTemplate(std::string_view numeric_template, float value, std::
 
 std::string FormatTemplate(std::string_view numeric_template, double value, std::source_location where) {
   if (!std::isfinite(value)) RaiseError(kIllegalFunctionCall, where);
+  const NumericTemplate t = ParseTemplate(numeric_template, where);
   DecimalDigits digits;
-  ExactDigits(value, digits);
-  return FormatDigits(numeric_template, digits, where);
+  ExactDigits(value, t.decimals, digits);
+  return FormatDigits(t, digits);
 }
 
 }  // namespace console

@@ -31,7 +31,14 @@ constexpr std::string_view kTemplates[] = {"##",     "###",     "#.###",   "+#.#
 std::string ExactExpansion(double magnitude) {
   std::vector<char> buffer(1500);
   std::snprintf(buffer.data(), buffer.size(), "%.1100f", magnitude);  // exact: every double ends by 1074 places
-  return buffer.data();
+  // Only the first 256 significant digits take part; past them the value reads as zeros.
+  std::string exact = buffer.data();
+  int significant = 0;
+  for (char& c : exact) {
+    if (c == '.' || (significant == 0 && c == '0')) continue;
+    if (++significant > 256) c = '0';
+  }
+  return exact;
 }
 
 void ExactRounded(const std::string& exact, int decimals, std::string& integer_part, std::string& fraction) {
@@ -147,6 +154,21 @@ TEST(FormatTemplateDifferential, SinglesAgainstExactDecimalRounding) {
     for (std::string_view t : kTemplates) {
       ASSERT_EQ(ModelText(t, exact, value < 0), FormatTemplate(t, value))
           << "\"" << t << "\" of " << std::hexfloat << value;
+    }
+  }
+}
+
+// Many places and values of every scale, down to the subnormals: the long expansions.
+TEST(FormatTemplateDifferential, LongTemplatesAgainstExactDecimalRounding) {
+  const std::string templates[] = {"+#." + std::string(25, '#'), "###." + std::string(60, '#'),
+                                   "#,###." + std::string(200, '#'), "#." + std::string(400, '#')};
+  std::mt19937_64 random(1074);
+  for (int i = 0; i < 3000; ++i) {
+    const double sign = random() % 2 == 0 ? -1 : 1;
+    const double value = sign * std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 1200) - 1140);
+    const std::string exact = ExactExpansion(std::fabs(value));
+    for (const std::string& t : templates) {
+      ASSERT_EQ(ModelText(t, exact, value < 0), FormatTemplate(t, value)) << "\"" << t << "\" of " << std::hexfloat << value;
     }
   }
 }
