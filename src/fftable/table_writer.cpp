@@ -56,9 +56,11 @@ GainFunction PatternGain(const Pattern& pattern) {
       return [gain](int, int) { return gain; };
     }
     case PatternKind::kZenithCap: {
-      // A lossless cap of half-angle a holds all the power in 2 pi (1 - cos a) steradians.
+      // A lossless cap holds all the power in 2 pi (1 - cos a) steradians. On the 1-degree grid
+      // the cap's last row stands for the half degree beyond it too, so a = half-angle + 0.5.
       const double half_angle = pattern.cap_half_angle_deg;
-      const double peak = pattern.gain_dbi.value_or(ToDbi(2.0 / (1.0 - std::cos(half_angle * kDegree)), floor_dbi));
+      const double solid_angle_share = (1.0 - std::cos((half_angle + 0.5) * kDegree)) / 2.0;
+      const double peak = pattern.gain_dbi.value_or(ToDbi(1.0 / solid_angle_share, floor_dbi));
       return [half_angle, peak, floor_dbi](int theta, int) { return theta <= half_angle ? peak : floor_dbi; };
     }
     case PatternKind::kDipole: {

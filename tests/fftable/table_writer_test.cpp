@@ -60,13 +60,13 @@ TEST(TableWriter, PatternsKeepThePowerAndPointWhereAsked) {
   };
   const Case cases[] = {
       {"isotropic", isotropic, 0.0, -1, -1},
-      {"zenith cap of 60 degrees", cap, 10 * std::log10(4.0), -1, -1},
+      {"zenith cap of 60 degrees", cap, 10 * std::log10(2.0 / (1.0 - std::cos(60.5 * kDegree))), 60, -1},
       {"half-wave dipole", dipole, 2.15, 90, -1},
       {"15 dBi beam at azimuth 45, elevation 30", beam, 15.0, 60, 45},
   };
   for (const Case& c : cases) {
     const GainFunction gain = PatternGain(c.pattern);
-    EXPECT_NEAR(1.0, AverageGain(gain), 0.03) << c.name;
+    EXPECT_NEAR(1.0, AverageGain(gain), 0.005) << c.name;
     const Peak peak = FindPeak(gain);
     EXPECT_NEAR(c.peak_dbi, peak.gain, 0.01) << c.name;
     if (c.peak_theta >= 0) {
