@@ -116,18 +116,29 @@ SDL_AudioDeviceID OpenAudioDevice() {
   wanted.freq = kToneSampleRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = kToneChannels;
-  wanted.samples = 1024;
+  wanted.samples = 512;  // 12 ms: the beep starts promptly and the device closes quickly
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (device != 0) SDL_PauseAudioDevice(device, 0);
   return device;
 }
 
+// Redraws the window from the screen every 32 ms. A redraw that would show exactly what the
+// window already shows uploads nothing, unless the window has to be painted again anyway.
+enum class PaintReason {
+  kRedrawTick,  // the 32 ms redraw, which also steps the cursor's blink
+  kRepaint,     // the window's contents were lost or are new: paint them again as they are
+};
+
 class WindowPainter {
  public:
   explicit WindowPainter(SDL_Window* window) : window_(window), pixels_(kScreenPixels) {}
 
-  void Paint(const Screen& screen) {
-    RasteriseScreen(screen, VgaFont(), CursorBlinkAt(redraws_++), std::span<std::uint32_t, kScreenPixels>(pixels_.data(), kScreenPixels));
+  void Paint(const Screen& screen, PaintReason reason) {
+    const bool tick = reason == PaintReason::kRedrawTick;
+    const CursorBlink blink = CursorBlinkAt(tick ? redraws_++ : redraws_);
+    const bool cursor_shown = screen.cursor_visible && blink == CursorBlink::kShown;
+    if (tick && painted_ && screen == last_screen_ && cursor_shown == last_cursor_shown_) return;
+    RasteriseScreen(screen, VgaFont(), blink, std::span<std::uint32_t, kScreenPixels>(pixels_.data(), kScreenPixels));
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     const int width = std::min(surface->w, kScreenWidthPx);
@@ -137,12 +148,18 @@ class WindowPainter {
                       surface->pixels, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(window_);
+    painted_ = true;
+    last_screen_ = screen;
+    last_cursor_shown_ = cursor_shown;
   }
 
  private:
   SDL_Window* window_;
   std::vector<std::uint32_t> pixels_;
   std::uint64_t redraws_ = 0;
+  bool painted_ = false;
+  Screen last_screen_;
+  bool last_cursor_shown_ = false;
 };
 
 // What the program thread leaves behind when it ends.
@@ -220,7 +237,7 @@ int RunProgram(std::function<void(Console&)> body) {
   SdlPlatform platform(window, wake_event, audio);
   Console console(platform, keys);
   WindowPainter painter(window);
-  painter.Paint(console.Snapshot());
+  painter.Paint(console.Snapshot(), PaintReason::kRepaint);
 
   KeyPressAssembler assembler(keys);
   SDL_StartTextInput();
@@ -229,6 +246,7 @@ int RunProgram(std::function<void(Console&)> body) {
   std::thread program([&] { RunBody(body, console, platform, end); });
 
   bool close = false;
+  bool exposed = false;
   auto next_redraw = Clock::now() + std::chrono::milliseconds(kRedrawIntervalMs);
   const auto handle = [&](const SDL_Event& event) {
     switch (event.type) {
@@ -237,7 +255,7 @@ int RunProgram(std::function<void(Console&)> body) {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) close = true;
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) next_redraw = Clock::now();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) exposed = true;
         break;
       case SDL_KEYDOWN:
         assembler.KeyDown(DescribeKey(event.key.keysym));
@@ -261,9 +279,13 @@ int RunProgram(std::function<void(Console&)> body) {
     }
     if (close) break;
     if (std::optional<std::string> title = platform.TakeTitle()) SDL_SetWindowTitle(window, title->c_str());
+    if (exposed) {
+      painter.Paint(console.Snapshot(), PaintReason::kRepaint);
+      exposed = false;
+    }
     const auto now = Clock::now();
     if (now >= next_redraw) {
-      painter.Paint(console.Snapshot());
+      painter.Paint(console.Snapshot(), PaintReason::kRedrawTick);
       next_redraw += std::chrono::milliseconds(kRedrawIntervalMs);
       if (next_redraw <= now) next_redraw = now + std::chrono::milliseconds(kRedrawIntervalMs);
     }
@@ -289,8 +311,10 @@ int RunProgram(std::function<void(Console&)> body) {
   KillChildProcesses();
   if (!end.failure.empty()) std::fprintf(stderr, "skynoise9: %s\n", end.failure.c_str());
 
-  if (audio != 0) SDL_CloseAudioDevice(audio);
+  // The window goes first, so it vanishes at once; closing the sound output waits for the
+  // audio thread's current buffer.
   SDL_DestroyWindow(window);
+  if (audio != 0) SDL_CloseAudioDevice(audio);
   SDL_Quit();
   return end.exit_code;
 }
