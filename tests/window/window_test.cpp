@@ -3,13 +3,20 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <thread>
 
+#include "console/tone.h"
 #include "support/screen_text.h"
 #include "window/screen_decoder.h"
 #include "window/x_session.h"
@@ -48,13 +55,16 @@ std::string Dump(const DecodedWindow& window) {
 
 class ProgramWindow : public ::testing::Test {
  protected:
-  void Start(const std::string& program, const std::vector<std::string>& arguments = {}) {
+  // audio_file: where the sound output is recorded (SDL's disk driver); empty for none.
+  void Start(const std::string& program, const std::vector<std::string>& arguments = {},
+             const std::string& audio_file = "") {
+    std::map<std::string, std::string> environment{{"DISPLAY", xvfb_.Display()}, {"SDL_AUDIODRIVER", "dummy"}};
+    if (!audio_file.empty()) {
+      environment["SDL_AUDIODRIVER"] = "disk";
+      environment["SDL_DISKAUDIOFILE"] = audio_file;
+    }
     const auto start = Clock::now();
-    program_ = std::make_unique<ChildProgram>(program, arguments,
-                                              std::map<std::string, std::string>{
-                                                  {"DISPLAY", xvfb_.Display()},
-                                                  {"SDL_AUDIODRIVER", "dummy"},
-                                              });
+    program_ = std::make_unique<ChildProgram>(program, arguments, environment);
     const std::optional<::Window> window = x_.WaitForWindowOf(program_->Pid(), 10s);
     ASSERT_TRUE(window.has_value()) << "no window appeared; stderr: " << program_->Stderr();
     window_ = *window;
@@ -103,8 +113,19 @@ class ProgramWindow : public ::testing::Test {
   double close_to_exit_ms_ = 0;
 };
 
+// The samples the program sent to its sound output, 16-bit stereo as recorded.
+std::vector<std::int16_t> ReadSamples(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
+
 TEST_F(ProgramWindow, StartUpScreenPromptsRejectionAndClose) {
-  ASSERT_NO_FATAL_FAILURE(Start(SKYNOISE_PROGRAM));
+  char audio_path[] = "/tmp/skynoise9-audio-XXXXXX";
+  close(mkstemp(audio_path));
+  ASSERT_NO_FATAL_FAILURE(Start(SKYNOISE_PROGRAM, {}, audio_path));
   std::printf("[ figures  ] program start to window visible: %.0f ms\n", start_to_window_ms_);
   EXPECT_EQ(x_.Size(window_), std::make_pair(640, 400));
 
@@ -179,6 +200,22 @@ TEST_F(ProgramWindow, StartUpScreenPromptsRejectionAndClose) {
   }
 
   CloseAndExpectExit();
+
+  {
+    SCOPED_TRACE("the rejection's beep reached the sound output as the tone, once");
+    const std::vector<std::int16_t> recorded = ReadSamples(audio_path);
+    unlink(audio_path);
+    const std::vector<std::int16_t> tone = console::MakeBeepTone();
+    const auto first = std::find_if(recorded.begin(), recorded.end(), [](std::int16_t s) { return s != 0; });
+    ASSERT_NE(first, recorded.end()) << "no sound at all in " << recorded.size() << " samples";
+    // The tone starts with a zero sample, just before the first sound.
+    const std::size_t start = static_cast<std::size_t>(first - recorded.begin()) - 2;
+    ASSERT_GE(recorded.size(), start + tone.size());
+    EXPECT_TRUE(std::equal(tone.begin(), tone.end(), recorded.begin() + static_cast<std::ptrdiff_t>(start)));
+    EXPECT_TRUE(std::all_of(recorded.begin() + static_cast<std::ptrdiff_t>(start + tone.size()), recorded.end(),
+                            [](std::int16_t s) { return s == 0; }))
+        << "silence after the tone";
+  }
 }
 
 TEST_F(ProgramWindow, ClosingDuringTheStartUpPauseEndsAtOnce) {
