@@ -5,16 +5,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "fftable/table_loader.h"
 #include "fftable/table_writer.h"
 
 namespace {
+
+// The machine is shared: run with --benchmark_repetitions=N and compare the minima.
+double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
 // A window that is never closed, with a clock that only moves when the program sleeps.
 class BenchPlatform : public console::Platform {
@@ -61,7 +66,7 @@ void BM_LoadFFTab(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
-BENCHMARK(BM_LoadFFTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFFTab)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Minimum);
 
 // The floor: open, read in 64 KiB blocks, count the LF bytes.
 void BM_ReadTableFloor(benchmark::State& state) {
@@ -85,7 +90,7 @@ void BM_ReadTableFloor(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
-BENCHMARK(BM_ReadTableFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTableFloor)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Minimum);
 
 // The reader alone: every line through TableFile, as the loader gets them.
 void BM_ReadTableLines(benchmark::State& state) {
@@ -100,6 +105,6 @@ void BM_ReadTableLines(benchmark::State& state) {
     benchmark::DoNotOptimize(lines);
   }
 }
-BENCHMARK(BM_ReadTableLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTableLines)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Minimum);
 
 }  // namespace

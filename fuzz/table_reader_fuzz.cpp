@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> lines;
   fftable::TableLine line;
   while (file.ReadLine(line)) {
-    if (line.kept > fftable::kKeptColumns) std::abort();
+    if (line.Text().size() > fftable::kKeptColumns) std::abort();
     lines.emplace_back(line.Text());
 
     const std::string_view field = fftable::TotDbField(line.Text());

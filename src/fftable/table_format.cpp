@@ -1,6 +1,7 @@
 #include "fftable/table_format.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -74,6 +75,19 @@ std::string_view TotDbField(std::string_view line) {
 }
 
 int CommaPosition(std::string_view field) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (field.size() == 10) {
+      // The full-width field, every line of most tables: eight bytes at once for a comma
+      // (the lowest marked byte of the zero-byte test is exact), then the last two.
+      std::uint64_t head = 0;
+      std::memcpy(&head, field.data(), 8);
+      const std::uint64_t x = head ^ 0x2C2C2C2C2C2C2C2CULL;
+      const std::uint64_t marks = (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
+      if (marks != 0) return std::countr_zero(marks) / 8 + 1;
+      if (field[8] == ',') return 9;
+      return field[9] == ',' ? 10 : 0;
+    }
+  }
   // At most ten bytes: a plain loop beats a call to memchr here.
   int position = 0;
   for (std::size_t i = field.size(); i-- > 0;)

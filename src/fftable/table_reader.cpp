@@ -170,7 +170,7 @@ bool TableFile::Refill(std::source_location where) {
 
 bool TableFile::ReadLine(TableLine& line, std::source_location where) {
   if (close_check_) close_check_();
-  line.kept = 0;
+  line.text_ = {};
   if (!open_) return false;
   if (pair_partner_ != 0) {
     // The previous line ended at a lone CR or LF; the other one right after it completes the
@@ -186,21 +186,35 @@ bool TableFile::ReadLine(TableLine& line, std::source_location where) {
     next_ = end_;
     return false;
   }
+
+  // Ends the line at `stop` (a line-end byte or a byte 26).
+  auto finish = [this](const char* stop) {
+    ++lines_read_;
+    if (*stop == kEndOfFileByte) {
+      at_end_ = true;
+      next_ = end_;
+    } else {
+      pair_partner_ = *stop == '\r' ? '\n' : '\r';
+      next_ = stop + 1;
+    }
+  };
+
+  const char* stop = FindLineByte(next_, end_);
+  if (stop != end_) {  // the whole line is in the buffer
+    line.text_ = {next_, std::min(static_cast<std::size_t>(stop - next_), kKeptColumns)};
+    finish(stop);
+    return true;
+  }
+
+  // The line goes on past the buffer: keep its first columns before the buffer is refilled.
+  std::size_t kept = 0;
   for (;;) {
-    const char* stop = FindLineByte(next_, end_);
-    const std::size_t room = kKeptColumns - line.kept;
-    const std::size_t take = std::min(static_cast<std::size_t>(stop - next_), room);
-    std::memcpy(line.bytes.data() + line.kept, next_, take);
-    line.kept += take;
+    const std::size_t take = std::min(static_cast<std::size_t>(stop - next_), kKeptColumns - kept);
+    std::memcpy(line.bytes_.data() + kept, next_, take);
+    kept += take;
+    line.text_ = {line.bytes_.data(), kept};
     if (stop != end_) {
-      ++lines_read_;
-      if (*stop == kEndOfFileByte) {
-        at_end_ = true;
-        next_ = end_;
-      } else {
-        pair_partner_ = *stop == '\r' ? '\n' : '\r';
-        next_ = stop + 1;
-      }
+      finish(stop);
       return true;
     }
     next_ = end_;
@@ -208,6 +222,7 @@ bool TableFile::ReadLine(TableLine& line, std::source_location where) {
       ++lines_read_;
       return true;
     }
+    stop = FindLineByte(next_, end_);
   }
 }
 

@@ -23,12 +23,17 @@ namespace fftable {
 
 constexpr std::size_t kKeptColumns = 35;
 
-// One line of the file, cut to its first kKeptColumns bytes.
-struct TableLine {
-  std::array<char, kKeptColumns> bytes{};
-  std::size_t kept = 0;  // bytes kept, at most kKeptColumns
+// One line of the file, cut to its first kKeptColumns bytes. The text usually points straight
+// into the reader's buffer (no copy, and no stalls re-reading bytes just copied); a line that
+// straddles a refill is gathered in `bytes`. Valid until the next ReadLine.
+class TableLine {
+ public:
+  std::string_view Text() const { return text_; }
 
-  std::string_view Text() const { return {bytes.data(), kept}; }
+ private:
+  friend class TableFile;
+  std::string_view text_;
+  std::array<char, kKeptColumns> bytes_{};
 };
 
 // Called for every line and every refill; ends the program (by throwing) when the window's
