@@ -1,8 +1,10 @@
-// A stand-in program for the message-box tests: it runs in the real window and, from its
-// program thread, shows the report the first argument names, then writes the answer on the
-// screen and waits for a key.
-//   question  the unhandled error report (Yes/No)
+// A stand-in program for the tests of message boxes and of the close button: it runs in the
+// real window and its program thread does what the first argument names.
+//   question  shows the unhandled error report (Yes/No), writes the answer and waits for a key
 //   critical  ends the run with the critical error report "Critical Error #7"
+//   stuck     blocks in a system call that never returns and checks nothing
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
@@ -13,6 +15,16 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "question";
   return console::sdl::RunProgram([&](console::Console& console) {
     if (mode == "critical") throw console::OutOfMemory{7};
+    if (mode == "stuck") {
+      console.PrintText(" Stuck", console::EndLine::kYes);
+      int never[2];
+      if (pipe(never) == 0) {
+        char byte = 0;
+        while (read(never[0], &byte, 1) != 0) {
+        }
+      }
+      return;
+    }
     const console::MessageBoxAnswer answer = console.GetPlatform().ShowMessageBox(
         console::MessageBoxButtons::kYesNo, "Unhandled Error #62", "Line: 42 (in main module)\nInput past end of file\nContinue?");
     console.PrintText(answer == console::MessageBoxAnswer::kYes ? " Yes" : " No", console::EndLine::kYes);

@@ -120,7 +120,9 @@ DecodedWindow DecodeWindow(std::span<const std::uint32_t> pixels, const console:
       }
       cell.code = reading->code;
       row_colours[static_cast<std::size_t>(c - 1)] = reading->foreground;
-      window.has_foreground[static_cast<std::size_t>((r - 1) * kColumns + (c - 1))] = reading->foreground >= 0;
+      // The cursor line alone is not text.
+      window.has_foreground[static_cast<std::size_t>((r - 1) * kColumns + (c - 1))] =
+          reading->foreground >= 0 && !IsBlank(font[reading->code]);
       cell.attribute = console::MakeAttribute(7, reading->background < 0 ? 0 : reading->background);
       if (reading->cursor) {
         window.cursor_seen = true;

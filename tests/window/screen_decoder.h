@@ -23,7 +23,8 @@ struct DecodedWindow {
   std::vector<std::string> undecoded;
   // Whether a cursor line was seen; screen.row and screen.column then say where.
   bool cursor_seen = false;
-  // The cells that show foreground pixels (false: blank, colour inferred).
+  // The cells whose glyph shows foreground pixels (false: blank, colour inferred; the cursor
+  // line alone does not count).
   std::vector<bool> has_foreground = std::vector<bool>(console::kRows * console::kColumns, false);
 };
 

@@ -218,6 +218,14 @@ TEST_F(ProgramWindow, StartUpScreenPromptsRejectionAndClose) {
   }
 }
 
+// The program thread blocked in a system call, where no close check can run: the close
+// button must still end the process.
+TEST_F(ProgramWindow, ClosingWhileTheProgramIsStuckInASystemCallEndsIt) {
+  ASSERT_NO_FATAL_FAILURE(Start(SKYNOISE_BOX_PROGRAM, {"stuck"}));
+  WaitForRow(1, " Stuck");
+  CloseAndExpectExit();
+}
+
 TEST_F(ProgramWindow, ClosingDuringTheStartUpPauseEndsAtOnce) {
   ASSERT_NO_FATAL_FAILURE(Start(SKYNOISE_PROGRAM));
   CloseAndExpectExit();
