@@ -186,6 +186,27 @@ std::optional<KeyCode> CodeTyped(char32_t typed, std::uint8_t scan) {
   return KeyCode{*code, scan};
 }
 
+// The modifiers as they count for this press: the right Alt key resolved to Alt or AltGr,
+// and AltGr cancelling Alt and Ctrl.
+KeyModifiers Resolve(const KeyPress& press) {
+  KeyModifiers m = press.modifiers;
+  if (m.right_alt) {
+    const auto fold = [](char32_t c) { return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c; };
+    const bool typed_another = press.typed && press.base && fold(*press.typed) != fold(*press.base);
+    if (typed_another && !m.alt && !m.ctrl) {
+      m.alt_gr = true;
+    } else {
+      m.alt = true;
+    }
+    m.right_alt = false;
+  }
+  if (m.alt_gr) {
+    m.alt = false;
+    m.ctrl = false;
+  }
+  return m;
+}
+
 }  // namespace
 
 bool TypesText(const KeyPress& press) {
@@ -210,7 +231,7 @@ bool TypesText(const KeyPress& press) {
 }
 
 std::optional<KeyCode> CodeKeyPress(const KeyPress& press) {
-  const KeyModifiers& m = press.modifiers;
+  const KeyModifiers m = Resolve(press);
   if (press.key == PcKey::kNone) {
     // A character that came without a key of its own: composed, or from an input method.
     if (press.typed) return CodeTyped(*press.typed, 0);
@@ -222,8 +243,8 @@ std::optional<KeyCode> CodeKeyPress(const KeyPress& press) {
   if (value & 0x80) return CodeGreyKey(value & 0x7F, m);
 
   // With AltGr the layout types its third-level characters; Alt and Ctrl do not apply then.
-  const bool alt = m.alt && !m.alt_gr;
-  const bool ctrl = m.ctrl && !m.alt_gr;
+  const bool alt = m.alt;
+  const bool ctrl = m.ctrl;
   if (!alt && !ctrl && press.typed && TypesText(press)) return CodeTyped(*press.typed, value);
   if (m.alt_gr && !press.typed) return std::nullopt;
 
@@ -255,6 +276,11 @@ void KeyPressAssembler::KeyDown(const KeyPress& press) {
   if (!waiting_for_text_) Queue(CodeKeyPress(key));
 }
 
+void KeyPressAssembler::OtherEvent() {
+  if (last_ && waiting_for_text_ && last_->modifiers.right_alt) Queue(CodeKeyPress(*last_));
+  last_.reset();
+}
+
 void KeyPressAssembler::Text(std::string_view utf8) {
   if (last_ && !waiting_for_text_) {
     // The press just before was coded already (Ctrl+1, Alt+A): its text is not a key.
@@ -270,7 +296,7 @@ void KeyPressAssembler::Text(std::string_view utf8) {
       press.typed = c;
       Queue(CodeKeyPress(press));
     } else {
-      Queue(CodeKeyPress(KeyPress{.key = PcKey::kNone, .modifiers = {}, .typed = c}));
+      Queue(CodeKeyPress(KeyPress{.key = PcKey::kNone, .modifiers = {}, .typed = c, .base = {}}));
     }
     first = false;
   }

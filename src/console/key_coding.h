@@ -49,8 +49,9 @@ enum class PcKey : std::uint8_t {
 struct KeyModifiers {
   bool shift = false;
   bool ctrl = false;
-  bool alt = false;
-  bool alt_gr = false;  // the layout's third level: its characters are typed, not Alt codes
+  bool alt = false;        // the left Alt key
+  bool right_alt = false;  // Alt on some layouts, AltGr on others (see CodeKeyPress)
+  bool alt_gr = false;     // known to be the layout's third level: its characters are typed
   bool caps_lock = false;
   bool num_lock = false;
 };
@@ -60,6 +61,8 @@ struct KeyPress {
   KeyModifiers modifiers;
   // The character the keyboard layout typed for this press, if it typed one.
   std::optional<char32_t> typed;
+  // The character the layout gives for this key with no modifier, if it is a character key.
+  std::optional<char32_t> base;
 };
 
 // The queue entry for a key press, or nothing when the interface has no code for it (a
@@ -68,6 +71,9 @@ struct KeyPress {
 // Alt combinations come first, then Ctrl, then the typed character; without a typed
 // character the US layout's character (after Shift and Caps Lock) is used. A typed character
 // with no key (composed or from an input method) gets scan code 0.
+//
+// The right Alt key is AltGr when it made the layout type another character than the key's
+// own (AltGr+Q typing "@" on a German layout); otherwise, and when no text came, it is Alt.
 std::optional<KeyCode> CodeKeyPress(const KeyPress& press);
 
 // True when the press would give a printable character, so the window should wait for the
@@ -89,8 +95,9 @@ class KeyPressAssembler {
   void KeyDown(const KeyPress& press);
   // Text typed by the layout, UTF-8.
   void Text(std::string_view utf8);
-  // Any other event, or the end of the events at hand.
-  void OtherEvent() { last_.reset(); }
+  // Any other event, or the end of the events at hand. A press with the right Alt key that
+  // typed nothing is an Alt combination; any other waiting press was a dead key.
+  void OtherEvent();
 
  private:
   void Queue(std::optional<KeyCode> code) {

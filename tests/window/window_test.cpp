@@ -226,6 +226,21 @@ TEST_F(ProgramWindow, ClosingWhileTheProgramIsStuckInASystemCallEndsIt) {
   CloseAndExpectExit();
 }
 
+// On a German layout the keys type their German characters, each once, as code page 437.
+TEST_F(ProgramWindow, TypesTheCharactersOfANonUsLayout) {
+  ASSERT_EQ(RunCommand({"setxkbmap", "-display", xvfb_.Display(), "de"}), 0) << "setxkbmap (x11-xkb-utils) failed";
+  ASSERT_NO_FATAL_FAILURE(Start(SKYNOISE_PROGRAM));
+  WaitForRow(4, " Enter   Sky Temperature (K)?", 5s);
+  x_.Type("1\r1\r");
+  WaitForRow(8, " Enter FFTab's file name  _ _ _ .txt?");
+  x_.PressKeysym(XK_udiaeresis);  // the [ key of a US keyboard
+  x_.PressKeysym(XK_z);           // the Y key
+  x_.PressKeysym(XK_at);          // AltGr+Q
+  x_.PressKeysym(XK_ssharp);      // the - key
+  WaitForRow(8, " Enter FFTab's file name  _ _ _ .txt? \x81z@\xE1");
+  CloseAndExpectExit();
+}
+
 TEST_F(ProgramWindow, ClosingDuringTheStartUpPauseEndsAtOnce) {
   ASSERT_NO_FATAL_FAILURE(Start(SKYNOISE_PROGRAM));
   CloseAndExpectExit();

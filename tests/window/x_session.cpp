@@ -41,6 +41,22 @@ std::optional<int> ReapWithin(pid_t pid, std::chrono::milliseconds timeout) {
 
 }  // namespace
 
+int RunCommand(const std::vector<std::string>& command) {
+  const pid_t pid = fork();
+  if (pid < 0) Fail("fork failed");
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  return ReapWithin(pid, 30s).value_or(-1);
+}
+
 XvfbServer::XvfbServer() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) Fail("pipe failed");
@@ -253,28 +269,30 @@ void XClient::Focus(::Window window) {
   XSync(display_, False);
 }
 
-void XClient::PressKeysym(unsigned long keysym, bool shift) {
+void XClient::PressKeysym(unsigned long keysym) {
   const KeyCode code = XKeysymToKeycode(display_, keysym);
   if (code == 0) Fail("no key for keysym " + std::to_string(keysym));
-  const KeyCode shift_code = XKeysymToKeycode(display_, XK_Shift_L);
-  if (shift) XTestFakeKeyEvent(display_, shift_code, True, CurrentTime);
+  // The shift level that gives the keysym: 0 plain, 1 Shift, 2 AltGr, 3 both.
+  int level = 0;
+  while (level < 4 && XkbKeycodeToKeysym(display_, code, 0, static_cast<unsigned>(level)) != keysym) ++level;
+  if (level == 4) level = 0;
+  const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+  const KeyCode alt_gr = XKeysymToKeycode(display_, XK_ISO_Level3_Shift);
+  const bool with_shift = level & 1;
+  const bool with_alt_gr = (level & 2) && alt_gr != 0;
+  if (with_shift) XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+  if (with_alt_gr) XTestFakeKeyEvent(display_, alt_gr, True, CurrentTime);
   XTestFakeKeyEvent(display_, code, True, CurrentTime);
   XTestFakeKeyEvent(display_, code, False, CurrentTime);
-  if (shift) XTestFakeKeyEvent(display_, shift_code, False, CurrentTime);
+  if (with_alt_gr) XTestFakeKeyEvent(display_, alt_gr, False, CurrentTime);
+  if (with_shift) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
   XSync(display_, False);
 }
 
 void XClient::Type(const std::string& text) {
   for (const char ch : text) {
-    if (ch == '\r') {
-      PressKeysym(XK_Return);
-      continue;
-    }
-    const auto keysym = static_cast<KeySym>(static_cast<unsigned char>(ch));  // Latin-1 keysyms are their codes
-    const KeyCode code = XKeysymToKeycode(display_, keysym);
-    if (code == 0) Fail(std::string("no key types '") + ch + "'");
-    // Shift when the key's unshifted symbol is another one ('A' on the 'a' key, '?' on '/').
-    PressKeysym(keysym, XkbKeycodeToKeysym(display_, code, 0, 0) != keysym);
+    // Latin-1 keysyms are their codes.
+    PressKeysym(ch == '\r' ? XK_Return : static_cast<KeySym>(static_cast<unsigned char>(ch)));
   }
 }
 

@@ -18,6 +18,9 @@ namespace window_test {
 
 using namespace std::chrono_literals;
 
+// Runs a command to its end (for setxkbmap and the like); its exit code.
+int RunCommand(const std::vector<std::string>& command);
+
 // An Xvfb server on a free display number, 24-bit colour, ended with the object.
 class XvfbServer {
  public:
@@ -80,7 +83,9 @@ class XClient {
   void Focus(::Window window);
   // Types printable ASCII and "\r" (Enter) through XTest, one press and release per character.
   void Type(const std::string& text);
-  void PressKeysym(unsigned long keysym, bool shift = false);
+  // Presses the key that gives the keysym on the current layout, with Shift and AltGr as the
+  // layout needs them.
+  void PressKeysym(unsigned long keysym);
 
   // What a window manager sends for the close button.
   void SendDeleteWindow(::Window window);

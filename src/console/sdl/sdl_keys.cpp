@@ -87,11 +87,16 @@ KeyPress DescribeKey(const SDL_Keysym& keysym) {
   const unsigned mod = keysym.mod;
   press.modifiers.shift = (mod & KMOD_SHIFT) != 0;
   press.modifiers.ctrl = (mod & KMOD_CTRL) != 0;
-  press.modifiers.alt = (mod & KMOD_ALT) != 0;
-  // On layouts where the right Alt key is AltGr, SDL reports it as the mode key.
+  press.modifiers.alt = (mod & KMOD_LALT) != 0;
+  // X11 reports AltGr as the right Alt key; key coding tells the two apart by the text typed.
+  press.modifiers.right_alt = (mod & KMOD_RALT) != 0;
   press.modifiers.alt_gr = (mod & KMOD_MODE) != 0;
   press.modifiers.caps_lock = (mod & KMOD_CAPS) != 0;
   press.modifiers.num_lock = (mod & KMOD_NUM) != 0;
+  // The layout's own character for the key (SDL names printable keys by their character).
+  const SDL_Keycode base = SDL_GetKeyFromScancode(keysym.scancode);
+  if (base >= 32 && base < 0x110000 && (base & SDLK_SCANCODE_MASK) == 0 && base != SDLK_DELETE)
+    press.base = static_cast<char32_t>(base);
   return press;
 }
 
