@@ -51,8 +51,17 @@ const std::string& TablePath() {
   return path;
 }
 
-void BM_LoadFFTab(benchmark::State& state) {
-  const std::string& path = TablePath();
+// The worst case for the power cache: every gain of the table differs from every other.
+const std::string& DistinctTablePath() {
+  static const std::string path = [] {
+    const std::string file = (std::filesystem::temp_directory_path() / "skynoise_bench_distinct.txt").string();
+    fftable::WriteTableFile(file, [](int theta, int azimuth) { return -(theta * 361 + azimuth) / 100.0; }, {});
+    return file;
+  }();
+  return path;
+}
+
+void LoadTable(benchmark::State& state, const std::string& path) {
   BenchPlatform platform;
   console::KeyQueue keys;
   console::Console console(platform, keys);
@@ -66,7 +75,11 @@ void BM_LoadFFTab(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
+void BM_LoadFFTab(benchmark::State& state) { LoadTable(state, TablePath()); }
 BENCHMARK(BM_LoadFFTab)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Minimum);
+
+void BM_LoadFFTabDistinctGains(benchmark::State& state) { LoadTable(state, DistinctTablePath()); }
+BENCHMARK(BM_LoadFFTabDistinctGains)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Minimum);
 
 // The floor: open, read in 64 KiB blocks, count the LF bytes.
 void BM_ReadTableFloor(benchmark::State& state) {

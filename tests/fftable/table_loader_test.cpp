@@ -273,7 +273,7 @@ TEST_F(TableLoaderTest, TheScreenTitleAndPauseOfALoad) {
   EXPECT_EQ(7, console.ForegroundColour());
 
   ASSERT_EQ(1U, platform.titles.size());
-  EXPECT_EQ("Quorvel_skyNoise9 v1.57         FFTab: " + path, platform.titles[0]);
+  EXPECT_EQ("Quorvel_skyNoise9 v1.57" + std::string(9, ' ') + "FFTab: " + path, platform.titles[0]);
   EXPECT_EQ(start_ms, platform.title_times_ms[0]);  // the title first, then the pause
   EXPECT_EQ(start_ms + 2000, platform.now_ms);
   EXPECT_TRUE(platform.beep_times_ms.empty());
@@ -284,7 +284,7 @@ TEST_F(TableLoaderTest, OpensATypedNameByItsUtf8Form) {
   folder.Write("t\xc3\xa4" "ble.txt", TableText(Distinct, {}));
   const std::string typed = folder.Path("t\x84" "ble.txt");
   ASSERT_EQ(LoadOutcome::kLoaded, Load(typed).outcome);
-  EXPECT_EQ("Quorvel_skyNoise9 v1.57         FFTab: " + typed, platform.titles.back());
+  EXPECT_EQ("Quorvel_skyNoise9 v1.57" + std::string(9, ' ') + "FFTab: " + typed, platform.titles.back());
 }
 
 TEST_F(TableLoaderTest, RejectionsOfTheLoadersOwnTests) {
