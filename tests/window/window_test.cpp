@@ -249,6 +249,7 @@ TEST_F(ProgramWindow, ClosingDuringTheStartUpPauseEndsAtOnce) {
 
 TEST_F(ProgramWindow, QuestionBoxAnswersYesAndTheCloseButtonStillEnds) {
   ASSERT_NO_FATAL_FAILURE(Start(SKYNOISE_BOX_PROGRAM));
+  EXPECT_EQ(x_.Title(window_), "Untitled") << "the title before the program sets one";
   const std::optional<::Window> box = x_.WaitForWindowTitled("Unhandled Error #62", 10s);
   ASSERT_TRUE(box.has_value()) << "no message box; stderr: " << program_->Stderr();
   // Without a window manager the box never gets the focus by itself.

@@ -45,8 +45,7 @@ void ReportOpenFailure(const std::string& why) {
 // SDL falls back to a window-less video driver when there is no display at all; that is only
 // acceptable when someone asked for it by name.
 bool IsWindowless(const char* driver) {
-  return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
-         std::strcmp(driver, "evdev") == 0;
+  return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
 bool AskedFor(const char* driver) {
@@ -205,8 +204,6 @@ void RunBody(const std::function<void(Console&)>& body, Console& console, SdlPla
 }  // namespace
 
 int RunProgram(std::function<void(Console&)> body) {
-  // Draw straight into the window (no OpenGL texture in between): exact pixels, quick start.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Unless told otherwise, only X11 (and Wayland where it runs) is worth trying: probing
   // Wayland without a compositor prints its own complaints on stderr.
   const char* wanted_driver = std::getenv("SDL_VIDEODRIVER");
@@ -223,6 +220,9 @@ int RunProgram(std::function<void(Console&)> body) {
     SDL_Quit();
     return 1;
   }
+  // On X11, draw straight into the window (no OpenGL texture in between): exact pixels and a
+  // quick start. Other drivers keep SDL's own choice, some have no other way.
+  if (std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Window* window = SDL_CreateWindow("Untitled", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidthPx,
                                         kScreenHeightPx, SDL_WINDOW_SHOWN);
   if (window == nullptr) {
