@@ -3,13 +3,15 @@
 // Tables hold gains rounded to 0.01 dB, and a pattern's symmetry and its floor repeat the
 // same values all over the sphere, so most of a table's 65,341 powers were computed a few
 // lines earlier. A small direct-mapped cache keyed by the exact bits of the gain returns the
-// very value exp10l gave then: the result is identical, the cost a lookup.
+// very value PowerOfTen gave then: the result is identical, the cost a lookup.
 #pragma once
 
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+
+#include "fftable/power_of_ten.h"
 
 namespace fftable {
 
@@ -22,7 +24,7 @@ class PowerCache {
     Entry& entry = entries_[(key * 0x9E3779B97F4A7C15ULL) >> (64 - kIndexBits)];
     if (entry.key != key) {
       entry.key = key;
-      entry.power = exp10l(static_cast<long double>(tot_db) / 10.0L);
+      entry.power = PowerOfTen(static_cast<long double>(tot_db) / 10.0L);
     }
     return entry.power;
   }

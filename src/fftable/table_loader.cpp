@@ -137,8 +137,8 @@ LoadResult TableLoader::LoadFFTab(console::Console& console, std::string_view ff
         table.MaxGainElevation = static_cast<std::int16_t>(theta);
       }
 
-      // exp10l gives the power to the extended type's precision at a sixth of powl's cost;
-      // the cache spares it for gains met before.
+      // The power to within a hair of half an ulp of the extended type (power_of_ten.h);
+      // the cache spares even that for gains met before.
       const long double power = powers_.PowerOfGain(tot_db);
       table.IntegrationElement[k] = static_cast<double>(power * sine * kSquareRadiansPerDegree);
     }
