@@ -96,6 +96,7 @@ void TableFile::Open(const std::string& utf8_path, CloseCheck close_check, std::
     console::RaiseError(console::kFileNotFound, where);
   }
   fd_ = fd;
+  is_fifo_ = S_ISFIFO(info.st_mode);
   open_ = true;
   next_ = end_ = buffer_.get();
   at_end_ = false;
@@ -122,10 +123,22 @@ void TableFile::OpenMemory(std::string_view bytes, std::size_t chunk, CloseCheck
 void TableFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  is_fifo_ = false;
   open_ = false;
   next_ = end_ = nullptr;
   at_end_ = true;
   memory_ = {};
+}
+
+bool TableFile::FifoWritersGone() {
+  // A FIFO reads as ended both before its first writer comes and after its last one has left.
+  // Only poll tells the two apart: it reports the hang-up only after a writer has been there.
+  // Until then the read waits in short polls, and the close button still ends the program.
+  pollfd wait{fd_, POLLIN, 0};
+  const int ready = ::poll(&wait, 1, 50);
+  if (close_check_) close_check_();
+  if (ready <= 0) return false;                // no writer yet (or a signal): wait on
+  return (wait.revents & POLLIN) == 0;         // data came meanwhile, or the writers are gone
 }
 
 bool TableFile::Refill(std::source_location where) {
@@ -152,6 +165,7 @@ bool TableFile::Refill(std::source_location where) {
       return true;
     }
     if (got == 0) {
+      if (is_fifo_ && !FifoWritersGone()) continue;
       at_end_ = true;
       return false;
     }

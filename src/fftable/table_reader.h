@@ -55,8 +55,8 @@ class TableFile {
   TableFile& operator=(const TableFile&) = delete;
 
   // Opens the file for reading. A folder is refused like a missing file (53). A FIFO or a
-  // device is opened without waiting for a writer, and reads from it wait in short polls so
-  // that the close check keeps running.
+  // device is opened without blocking; reads from it wait (for data, or for a FIFO's first
+  // writer) in short polls, so that the close check keeps running.
   void Open(const std::string& utf8_path, CloseCheck close_check,
             std::source_location where = std::source_location::current());
   // Reads bytes from memory instead of a file, handed over `chunk` bytes per refill (for
@@ -76,6 +76,8 @@ class TableFile {
  private:
   // Makes bytes available; false at the end of the file.
   bool Refill(std::source_location where);
+  // After a FIFO read as ended: true if its writers have left, false if none has come yet.
+  bool FifoWritersGone();
 
   static constexpr std::size_t kBufferSize = 64 * 1024;
 
@@ -84,6 +86,7 @@ class TableFile {
   const char* end_ = nullptr;   // end of the bytes in the buffer
   int fd_ = -1;
   bool open_ = false;
+  bool is_fifo_ = false;
   bool at_end_ = false;     // the source has no further bytes, or a byte 26 was met
   char pair_partner_ = 0;   // after a lone CR or LF: the byte that would complete the pair
   std::string_view memory_;

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/console.h"
@@ -384,11 +387,25 @@ TEST_F(TableLoaderTest, StepAndClosingAcrossLoads) {
   EXPECT_EQ(kStepDataLine, loader.FFTabStep());
 }
 
-// A FIFO with no writer must neither hang the open nor the read: it reads as an empty file.
-TEST_F(TableLoaderTest, AFifoWithoutWriterEndsAtOnce) {
+// A FIFO is read like a file once its writer comes; until then the close button still works.
+TEST_F(TableLoaderTest, AFifoIsReadWhenItsWriterComes) {
   const std::string fifo = folder.Path("fifo");
   ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
-  EXPECT_EQ(console::kInputPastEndOfFile, LoadRaises(fifo));
+  const std::string thirteen_lines = TableText(Distinct, WithDamage(Damage::kTruncate, 13));
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::ofstream(fifo, std::ios::binary) << thirteen_lines;
+  });
+  EXPECT_EQ(console::kInputPastEndOfFile, LoadRaises(fifo));  // all 13 lines read, then the end
+  EXPECT_EQ(kStepOpen, loader.FFTabStep());
+  writer.join();
+}
+
+TEST_F(TableLoaderTest, TheCloseButtonEndsTheWaitForAFifoWriter) {
+  const std::string fifo = folder.Path("fifo");
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  platform.close_after_checks = 10;
+  EXPECT_THROW(Load(fifo), console::ProgramEnd);
   EXPECT_EQ(kStepOpen, loader.FFTabStep());
 }
 
