@@ -240,8 +240,9 @@ TEST_F(TableLoaderTest, DecimalCommas) {
     ASSERT_EQ(LoadOutcome::kLoaded, LoadText(c.text).outcome) << c.name;
     EXPECT_TRUE(reference == table.Tot_dB) << c.name;
     const std::string screen = test_support::ScreenText(console.View());
-    const std::size_t notices = screen.find(" Replacing commas by dots, please wait a little more!") == std::string::npos ? 0 : 1;
-    EXPECT_EQ(c.notice ? 1U : 0U, notices) << c.name << "\n" << screen;
+    int notices = 0;
+    for (std::size_t at = 0; (at = screen.find(" Replacing commas by dots", at)) != std::string::npos; ++at) ++notices;
+    EXPECT_EQ(c.notice ? 1 : 0, notices) << c.name << "\n" << screen;
   }
 }
 
