@@ -5,24 +5,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "bench_platform.h"
 #include "console/console.h"
 #include "fftable/ff_table.h"
 #include "gta/sweep.h"
 
 namespace {
-
-// The console only needs to answer the close request here.
-class IdlePlatform : public console::Platform {
- public:
-  void SetTitle(std::string_view) override {}
-  void StartBeep() override {}
-  console::MessageBoxAnswer ShowMessageBox(console::MessageBoxButtons, std::string_view, std::string_view) override {
-    return console::MessageBoxAnswer::kOk;
-  }
-  std::uint64_t NowMs() override { return 0; }
-  void SleepMs(unsigned) override {}
-  bool CloseRequested() const override { return false; }
-};
 
 // A directive pattern with side lobes and a back lobe over the whole grid.
 const fftable::FFTable& FullTable() {
@@ -43,15 +31,9 @@ const fftable::FFTable& FullTable() {
   return table;
 }
 
-struct BenchConsole {
-  console::KeyQueue keys;
-  IdlePlatform platform;
-  console::Console console{platform, keys};
-};
-
 void BM_ResultsSweep(benchmark::State& state) {
   const fftable::FFTable& table = FullTable();
-  BenchConsole bench;
+  bench::BenchConsole bench;
   gta::Sweep sweep;
   for (auto _ : state) {
     gta::ComputeAverageGain(bench.console, table, sweep);
@@ -68,7 +50,7 @@ BENCHMARK(BM_ResultsSweep)->Unit(benchmark::kMicrosecond);
 
 void BM_SplitNoiseSphere(benchmark::State& state) {
   const fftable::FFTable& table = FullTable();
-  BenchConsole bench;
+  bench::BenchConsole bench;
   gta::Sweep sweep;
   const auto alpha = static_cast<std::int16_t>(state.range(0));
   for (auto _ : state) {

@@ -12,30 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "bench_platform.h"
 #include "console/console.h"
 #include "fftable/table_loader.h"
 #include "fftable/table_writer.h"
+#include "gta/sweep.h"
 
 namespace {
 
 // The machine is shared: run with --benchmark_repetitions=N and compare the minima.
 double Minimum(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
-
-// A window that is never closed, with a clock that only moves when the program sleeps.
-class BenchPlatform : public console::Platform {
- public:
-  void SetTitle(std::string_view) override {}
-  void StartBeep() override {}
-  console::MessageBoxAnswer ShowMessageBox(console::MessageBoxButtons, std::string_view, std::string_view) override {
-    return console::MessageBoxAnswer::kOk;
-  }
-  std::uint64_t NowMs() override { return now_ms_; }
-  void SleepMs(unsigned milliseconds) override { now_ms_ += milliseconds; }
-  bool CloseRequested() const override { return false; }
-
- private:
-  std::uint64_t now_ms_ = 0;
-};
 
 // One generated table for every benchmark of the run: a 15 dBi beam, CR LF line ends.
 const std::string& TablePath() {
@@ -62,9 +48,8 @@ const std::string& DistinctTablePath() {
 }
 
 void LoadTable(benchmark::State& state, const std::string& path) {
-  BenchPlatform platform;
-  console::KeyQueue keys;
-  console::Console console(platform, keys);
+  bench::BenchConsole bench;
+  console::Console& console = bench.console;
   fftable::TableLoader loader;
   fftable::FFTable table;
   for (auto _ : state) {
@@ -80,6 +65,27 @@ BENCHMARK(BM_LoadFFTab)->Unit(benchmark::kMillisecond)->ComputeStatistics("min",
 
 void BM_LoadFFTabDistinctGains(benchmark::State& state) { LoadTable(state, DistinctTablePath()); }
 BENCHMARK(BM_LoadFFTabDistinctGains)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Minimum);
+
+// The whole work of one table: the load, then the average gain and the 19 rows of the sweep
+// (20 splits of the sphere), without printing.
+void BM_LoadAndSweep(benchmark::State& state) {
+  const std::string& path = TablePath();
+  bench::BenchConsole bench;
+  fftable::TableLoader loader;
+  fftable::FFTable table;
+  gta::Sweep sweep;
+  for (auto _ : state) {
+    if (loader.LoadFFTab(bench.console, path, table).outcome != fftable::LoadOutcome::kLoaded)
+      state.SkipWithError("the table was rejected");
+    gta::ComputeAverageGain(bench.console, table, sweep);
+    for (int alpha = gta::kAlphaFirst; alpha <= gta::kAlphaLast; alpha += gta::kAlphaStep) {
+      gta::SplitNoiseSphere(bench.console, table, sweep, static_cast<std::int16_t>(alpha));
+      gta::ComputeAlphaRow(bench.console, table, sweep, static_cast<std::int16_t>(alpha), 10.0F, 290.0F);
+    }
+    benchmark::DoNotOptimize(sweep.G_Ta.data());
+  }
+}
+BENCHMARK(BM_LoadAndSweep)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Minimum);
 
 // The floor: open, read in 64 KiB blocks, count the LF bytes.
 void BM_ReadTableFloor(benchmark::State& state) {
