@@ -269,7 +269,8 @@ int RunProgram(std::function<void(Console&)> body) {
   };
 
   while (!close && !end.finished.load(std::memory_order_acquire)) {
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next_redraw - Clock::now()).count();
+    // Rounded up: a wait of 0 only polls, and the loop would spin through the last millisecond.
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next_redraw - Clock::now()).count();
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<long long>(wait, 0)))) {
       handle(event);
