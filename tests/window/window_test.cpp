@@ -193,6 +193,9 @@ TEST_F(ProgramWindow, StartUpScreenPromptsRejectionAndClose) {
     EXPECT_EQ(InkColours(notice, 10), Ink(message, 'c'));
     EXPECT_EQ(Row(notice, 11), "");
     EXPECT_EQ(InkColours(notice, 12), Ink(press, '9'));
+    x_.PressKeysym(XK_Shift_L);  // a modifier alone is no key press
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(Row(Read(), 12), press) << "Shift alone ended the wait";
     x_.PressKeysym(XK_Up);  // an extended key ends the wait like any other
     const DecodedWindow again = WaitForRow(1, " Close Quorvel_skyNoise9 by clicking (x) in frame or");
     WaitForRow(2, " Enter FFTab's file name  _ _ _ .txt?");
