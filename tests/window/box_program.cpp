@@ -1,6 +1,7 @@
 // A stand-in program for the tests of message boxes and of the close button: it runs in the
 // real window and its program thread does what the first argument names.
-//   question  shows the unhandled error report (Yes/No), writes the answer and waits for a key
+//   question  shows the unhandled error report (Yes/No), sets a title in code page 437, writes
+//             the answer and waits for a key
 //   critical  ends the run with the critical error report "Critical Error #7"
 //   stuck     blocks in a system call that never returns and checks nothing
 #include <unistd.h>
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     }
     const console::MessageBoxAnswer answer = console.GetPlatform().ShowMessageBox(
         console::MessageBoxButtons::kYesNo, "Unhandled Error #62", "Line: 42 (in main module)\nInput past end of file\nContinue?");
+    console.SetWindowTitle("Caf\x82 \xE0 \xB3");  // code page 437 bytes
     console.PrintText(answer == console::MessageBoxAnswer::kYes ? " Yes" : " No", console::EndLine::kYes);
     console::WaitForKey(console);
   });

@@ -259,6 +259,7 @@ TEST_F(ProgramWindow, QuestionBoxAnswersYesAndTheCloseButtonStillEnds) {
   x_.Focus(*box);
   x_.PressKeysym(XK_Return);
   WaitForRow(1, " Yes");
+  EXPECT_EQ(x_.Title(window_), "Caf\u00E9 \u03B1 \u2502") << "the title's code page 437 bytes as UTF-8";
   x_.Focus(window_);
   CloseAndExpectExit();
 }
