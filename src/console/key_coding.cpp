@@ -269,6 +269,7 @@ std::optional<KeyCode> CodeKeyPress(const KeyPress& press) {
 }
 
 void KeyPressAssembler::KeyDown(const KeyPress& press) {
+  OtherEvent();  // a press still waiting for text typed none
   KeyPress key = press;
   key.typed.reset();
   last_ = key;

@@ -186,6 +186,11 @@ TEST(KeyPressAssembler, PairsEachPressWithItsText) {
   assembler.KeyDown(Press(PcKey::kQ, kRightAlt, {}, U'q'));
   assembler.OtherEvent();
   EXPECT_EQ(Drain(queue), (std::vector<KeyCode>{{0, 0x10}})) << "right Alt+Q typing nothing is Alt+Q";
+
+  assembler.KeyDown(Press(PcKey::kQ, kRightAlt, {}, U'q'));
+  assembler.KeyDown(Press(PcKey::kW, kRightAlt, {}, U'w'));
+  assembler.Text("w");
+  EXPECT_EQ(Drain(queue), (std::vector<KeyCode>{{0, 0x10}, {0, 0x11}})) << "right Alt+Q, then right Alt+W";
 }
 
 }  // namespace
