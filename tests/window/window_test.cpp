@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +18,12 @@
 #include <string>
 #include <thread>
 
+#include "app/dialogue.h"
+#include "console/errors.h"
 #include "console/tone.h"
+#include "fftable/table_loader.h"
+#include "fftable/table_writer.h"
+#include "support/scripted_platform.h"
 #include "support/screen_text.h"
 #include "window/screen_decoder.h"
 #include "window/x_session.h"
@@ -219,6 +226,57 @@ TEST_F(ProgramWindow, StartUpScreenPromptsRejectionAndClose) {
                             [](std::int16_t s) { return s == 0; }))
         << "silence after the tone";
   }
+}
+
+// The screen a headless run of the same dialogue shows while the results of the table wait
+// for their key: what the real window must show, cell by cell.
+console::Screen HeadlessResultsScreen(const std::string& typed) {
+  console::KeyQueue keys;
+  test_support::ScriptedPlatform platform(keys);
+  console::Console console(platform, keys);
+  auto state = std::make_unique<app::RunState>();
+  console::Screen results;
+  platform.Type(typed).Then([&] { results = console.View(); });
+  EXPECT_THROW(app::RunDialogue(console, *state), console::ProgramEnd);
+  return results;
+}
+
+TEST_F(ProgramWindow, WholeSessionResultsMatchTheHeadlessScreenCellByCell) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "skynoise9_window_session";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir);  // the program is started here and opens names relative to it
+  fftable::Pattern beam;
+  beam.kind = fftable::PatternKind::kBeam;
+  beam.gain_dbi = 15.0;
+  beam.beam_azimuth_deg = 90.0;
+  beam.beam_elevation_deg = 30.0;
+  fftable::WriteTableFile("beam.txt", fftable::PatternGain(beam), {});
+  const std::string typed = "10\r290\rbeam.txt\r";
+  const console::Screen expected = HeadlessResultsScreen(typed);
+  ASSERT_EQ(expected.RowText(25).substr(0, 26), " Press any key to continue");
+
+  ASSERT_NO_FATAL_FAILURE(Start(SKYNOISE_PROGRAM));
+  // Typed entry by entry: the keyboard queue holds 15 keys.
+  WaitForRow(4, " Enter   Sky Temperature (K)?", 5s);
+  x_.Type("10\r");
+  WaitForRow(5, " Enter Earth Temperature (K)?");
+  x_.Type("290\r");
+  WaitForRow(8, " Enter FFTab's file name  _ _ _ .txt?");
+  x_.Type("beam.txt\r");
+  const DecodedWindow shown = WaitForRow(25, " Press any key to continue", 10s);
+  EXPECT_TRUE(shown.undecoded.empty());
+  const std::vector<std::string> differences = CompareWithScreen(shown, expected, console::VgaFont());
+  EXPECT_TRUE(differences.empty()) << differences.size() << " cells differ, the first: " << differences.front()
+                                   << "\n" << Dump(shown);
+  EXPECT_EQ(x_.Title(window_), fftable::LoadTitle("beam.txt"));
+
+  x_.Type(" ");
+  WaitForRow(1, " Close Quorvel_skyNoise9 by clicking (x) in frame or");
+  CloseAndExpectExit();
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(dir);
 }
 
 // The program thread blocked in a system call, where no close check can run: the close
