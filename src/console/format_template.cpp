@@ -15,6 +15,7 @@
 
 #include "console/errors.h"
 #include "console/number_format.h"
+#include "console/powers_of_ten.h"
 
 namespace console {
 namespace {
@@ -126,19 +127,9 @@ int BigIntegerDigits(BigInteger& value, std::uint8_t* out) {
 
 __extension__ typedef unsigned __int128 UInt128;
 
-constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
-  std::array<std::uint64_t, 20> powers{};
-  std::uint64_t p = 1;
-  for (auto& power : powers) {
-    power = p;
-    p *= 10;
-  }
-  return powers;
-}();
-
 int UInt128Digits(UInt128 value, std::uint8_t* out) {
-  const std::uint64_t high = static_cast<std::uint64_t>(value / kPowersOfTen[19]);
-  std::uint64_t low = static_cast<std::uint64_t>(value % kPowersOfTen[19]);
+  const std::uint64_t high = static_cast<std::uint64_t>(value / kIntegerPowersOfTen[19]);
+  std::uint64_t low = static_cast<std::uint64_t>(value % kIntegerPowersOfTen[19]);
   if (high == 0) return IntegerDigits(low, out);
   const int n = IntegerDigits(high, out);
   for (int i = 18; i >= 0; --i) {
@@ -173,7 +164,7 @@ void ExactDigits(double value, int decimals, DecimalDigits& digits) {
     // The usual case: floor(magnitude * 10^(decimals + 1)) in 128 bits (mantissa < 2^53,
     // 10^19 < 2^64) gives every digit down to the one that decides the rounding.
     const int places = decimals + 1;
-    const UInt128 scaled = (UInt128{mantissa} * kPowersOfTen[static_cast<std::size_t>(places)]) >> -k;
+    const UInt128 scaled = (UInt128{mantissa} * kIntegerPowersOfTen[static_cast<std::size_t>(places)]) >> -k;
     if (scaled == 0) {
       // Below the decisive place: only zeros show, and nothing rounds up.
       digits.count = 0;

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "console/errors.h"
+#include "console/powers_of_ten.h"
 #include "console/number_format.h"
 
 namespace console {
@@ -20,28 +21,6 @@ namespace {
 
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Powers of ten that long double holds exactly.
-constexpr int kMaxExactPower = 27;
-constexpr std::array<long double, kMaxExactPower + 1> kPowersOfTen = [] {
-  std::array<long double, kMaxExactPower + 1> powers{};
-  long double p = 1;
-  for (auto& power : powers) {
-    power = p;
-    p *= 10;
-  }
-  return powers;
-}();
-
-constexpr std::array<std::uint64_t, 20> kIntegerPowersOfTen = [] {
-  std::array<std::uint64_t, 20> powers{};
-  std::uint64_t p = 1;
-  for (auto& power : powers) {
-    power = p;
-    p *= 10;
-  }
-  return powers;
-}();
 
 // Significant digits kept for the slow path. Digits past these only count as "something
 // non-zero follows", which is enough to round correctly for every field the program reads.
@@ -188,12 +167,12 @@ long double TextToNumber(std::string_view text, std::source_location where) {
   std::int64_t power = q + signed_exponent - kept;
 
   long double result;
-  if (trimmed_count <= 19 && power >= -kMaxExactPower && power <= kMaxExactPower) {
+  if (trimmed_count <= 19 && power >= -kMaxExactPowerOfTen && power <= kMaxExactPowerOfTen) {
     const std::size_t read19 = std::min<std::size_t>(digit_count, 19);
     const std::uint64_t mantissa = leading19 / kIntegerPowersOfTen[read19 - trimmed_count];
     const long double m = static_cast<long double>(mantissa);
-    result = power >= 0 ? m * kPowersOfTen[static_cast<std::size_t>(power)]
-                        : m / kPowersOfTen[static_cast<std::size_t>(-power)];
+    result = power >= 0 ? m * kExactPowersOfTen[static_cast<std::size_t>(power)]
+                        : m / kExactPowersOfTen[static_cast<std::size_t>(-power)];
   } else {
     // Plain digits and an exponent, no decimal point, so the locale cannot interfere.
     std::array<char, kMaxKeptDigits + 32> buffer;

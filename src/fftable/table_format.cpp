@@ -6,21 +6,10 @@
 #include <cstring>
 
 #include "console/number_format.h"
+#include "console/powers_of_ten.h"
 
 namespace fftable {
 namespace {
-
-// Powers of ten that the extended type holds exactly (10^27 = 2^27 * 5^27, 5^27 < 2^64).
-constexpr int kMaxExactPower = 27;
-constexpr std::array<long double, kMaxExactPower + 1> kPowersOfTen = [] {
-  std::array<long double, kMaxExactPower + 1> powers{};
-  long double p = 1;
-  for (auto& power : powers) {
-    power = p;
-    p *= 10;
-  }
-  return powers;
-}();
 
 // The common shape of a gain field: blanks, a sign, digits, a point and digits, then the end
 // of the field or a character that ends the number. The value is the digits as an integer
@@ -60,7 +49,7 @@ bool ReadPlainDecimal(std::string_view field, long double& value) {
     value = 0;
     return true;
   }
-  const long double magnitude = static_cast<long double>(digits) / kPowersOfTen[static_cast<std::size_t>(fraction)];
+  const long double magnitude = static_cast<long double>(digits) / console::kExactPowersOfTen[static_cast<std::size_t>(fraction)];
   value = negative ? -magnitude : magnitude;
   return true;
 }
