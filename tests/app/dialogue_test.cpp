@@ -14,6 +14,7 @@
 #include "console/errors.h"
 #include "support/scripted_platform.h"
 #include "support/screen_text.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -53,24 +54,10 @@ struct Session {
 
 class Dialogue : public ::testing::Test, public Session {
  protected:
-  std::filesystem::path dir;
+  test_support::TempFolder folder;
+  test_support::WorkingFolder working{folder.Root()};
 
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("skynoise9_dialogue_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    // Short relative names keep the typed name on the prompt's row.
-    previous_dir = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_dir);
-    std::filesystem::remove_all(dir);
-  }
-  std::filesystem::path previous_dir;
-
-  std::string WriteFile(const std::string& name, const std::string& content) {
+  static std::string WriteFile(const std::string& name, const std::string& content) {
     std::ofstream(name, std::ios::binary) << content;
     return name;
   }

@@ -2,7 +2,6 @@
 // next table with the same temperatures; damaged tables and computation errors in between.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "fftable/table_loader.h"
 #include "fftable/table_writer.h"
 #include "support/screen_text.h"
+#include "support/temp_folder.h"
 #include "support/scripted_platform.h"
 
 namespace {
@@ -25,19 +25,6 @@ std::string Block(const char* text) { return std::string(text + 1); }
 
 class Session : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("skynoise9_session_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    previous_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_dir_);
-    std::filesystem::remove_all(dir_);
-  }
-
   static void Write(const std::string& name, const fftable::Pattern& pattern, fftable::WriterOptions options = {}) {
     fftable::WriteTableFile(name, fftable::PatternGain(pattern), options);
   }
@@ -54,8 +41,8 @@ class Session : public ::testing::Test {
   std::vector<console::Screen> shots;
 
  private:
-  std::filesystem::path dir_;
-  std::filesystem::path previous_dir_;
+  test_support::TempFolder folder_;
+  test_support::WorkingFolder working_{folder_.Root()};
 };
 
 TEST_F(Session, TwoTablesWithTheSameTemperatures) {

@@ -18,7 +18,7 @@
 #include "fftable/table_writer.h"
 #include "support/scripted_platform.h"
 #include "support/screen_text.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace fftable {
 namespace {
@@ -89,7 +89,7 @@ class TableLoaderTest : public ::testing::Test {
   }
   int TextRaises(const std::string& text) { return LoadRaises(folder.Write("table.txt", text)); }
 
-  fftable_test::TempFolder folder;
+  test_support::TempFolder folder;
   console::KeyQueue keys;
   LoadPlatform platform{keys};
   console::Console console{platform, keys};

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "console/errors.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace fftable {
 namespace {
@@ -100,7 +100,7 @@ TEST(TableReader, RunsTheCloseCheckForEveryLineAndRefill) {
 // A sparse file whose second line is a hole of 256 MiB: the reader goes through it with its
 // fixed buffer, keeps 35 bytes of it, and still finds the lines after it.
 TEST(TableReader, AHugeLineNeedsNoMemory) {
-  fftable_test::TempFolder folder;
+  test_support::TempFolder folder;
   const std::string path = folder.Path("huge.txt");
   constexpr off_t kHole = 256LL << 20;
   {
@@ -123,7 +123,7 @@ TEST(TableReader, AHugeLineNeedsNoMemory) {
 }
 
 TEST(TableReader, OpenFailuresRaiseTheirNumbers) {
-  fftable_test::TempFolder folder;
+  test_support::TempFolder folder;
   const std::string file = folder.Write("table.txt", "x\n");
   ::mkdir(folder.Path("folder").c_str(), 0755);
 
@@ -158,7 +158,7 @@ TEST(TableReader, OpenFailuresRaiseTheirNumbers) {
 
 TEST(TableReader, PermissionDeniedIs70) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  fftable_test::TempFolder folder;
+  test_support::TempFolder folder;
   const std::string file = folder.Write("locked.txt", "x\n");
   ::chmod(file.c_str(), 0);
   TableFile table_file;

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +23,7 @@
 #include "fftable/table_loader.h"
 #include "fftable/table_writer.h"
 #include "support/scripted_platform.h"
+#include "support/temp_folder.h"
 #include "support/screen_text.h"
 #include "window/screen_decoder.h"
 #include "window/x_session.h"
@@ -242,11 +242,8 @@ console::Screen HeadlessResultsScreen(const std::string& typed) {
 }
 
 TEST_F(ProgramWindow, WholeSessionResultsMatchTheHeadlessScreenCellByCell) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "skynoise9_window_session";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir);  // the program is started here and opens names relative to it
+  test_support::TempFolder folder;
+  test_support::WorkingFolder working(folder.Root());  // the program starts here and opens names relative to it
   fftable::Pattern beam;
   beam.kind = fftable::PatternKind::kBeam;
   beam.gain_dbi = 15.0;
@@ -275,8 +272,6 @@ TEST_F(ProgramWindow, WholeSessionResultsMatchTheHeadlessScreenCellByCell) {
   x_.Type(" ");
   WaitForRow(1, " Close Quorvel_skyNoise9 by clicking (x) in frame or");
   CloseAndExpectExit();
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(dir);
 }
 
 // The program thread blocked in a system call, where no close check can run: the close

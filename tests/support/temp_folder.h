@@ -9,12 +9,12 @@
 
 #include <stdlib.h>
 
-namespace fftable_test {
+namespace test_support {
 
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fftable_test_XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "skynoise9_test_XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~TempFolder() {
@@ -24,6 +24,7 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
+  const std::filesystem::path& Root() const { return path_; }
   std::string Path(std::string_view name) const { return (path_ / name).string(); }
 
   std::string Write(std::string_view name, std::string_view bytes) const {
@@ -36,4 +37,22 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-}  // namespace fftable_test
+// Makes a folder the working folder for one test (short relative file names stay on the
+// prompt's row), and goes back to the previous one at the end.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~WorkingFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+  }
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+}  // namespace test_support
