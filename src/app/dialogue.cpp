@@ -39,21 +39,29 @@ void EnterFFTabName(console::Console& console, RunState& state) {
   }
 }
 
-void ShowRejection(console::Console& console, const std::vector<std::string>& message_lines) {
-  console.Beep();
-  console.EndTheLine();
-  console.SetTextColor(12);
+void ShowRejection(console::Console& console, const std::vector<std::string>& message_lines,
+                   const StepRunner& run_step) {
+  const auto step = [&](const std::function<void()>& action) {
+    if (run_step) {
+      run_step(action);
+    } else {
+      action();
+    }
+  };
+  step([&] { console.Beep(); });
+  step([&] { console.EndTheLine(); });
+  step([&] { console.SetTextColor(12); });
   for (const std::string& line : message_lines) {
-    console.PrintItem(line);
-    console.EndTheLine();
+    step([&] { console.PrintItem(line); });
+    step([&] { console.EndTheLine(); });
   }
-  console.SetTextColor(7);
-  console.EndTheLine();
-  console.SetTextColor(9);
-  console.PrintItem(" Press any key to continue!");
-  console.SetTextColor(7);
-  console::WaitForKey(console);
-  console.ClearScreen();
+  step([&] { console.SetTextColor(7); });
+  step([&] { console.EndTheLine(); });
+  step([&] { console.SetTextColor(9); });
+  step([&] { console.PrintItem(" Press any key to continue!"); });
+  step([&] { console.SetTextColor(7); });
+  step([&] { console::WaitForKey(console); });
+  step([&] { console.ClearScreen(); });
 }
 
 void RunDialogue(console::Console& console, RunState& state) {

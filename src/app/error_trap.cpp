@@ -1,5 +1,7 @@
 #include "app/error_trap.h"
 
+#include <functional>
+
 #include "app/dialogue.h"
 #include "console/error_report.h"
 #include "console/number_format.h"
@@ -10,8 +12,7 @@ namespace {
 
 // Runs one step of the trap's own work. An error raised inside it cannot reach the trap again:
 // it is reported in the unhandled error box; Yes goes on with the next step, No ends the run.
-template <typename Step>
-void Guarded(console::Console& console, Step&& step) {
+void Guarded(console::Console& console, const std::function<void()>& step) {
   try {
     step();
   } catch (const console::RuntimeError& error) {
@@ -34,15 +35,16 @@ TrapCase ClassifyError(int error_number, int ff_tab_step) {
 }
 
 void ErrorTrap::Take(const console::RuntimeError& error) {
+  const StepRunner guarded = [this](const std::function<void()>& step) { Guarded(console_, step); };
   switch (ClassifyError(error.Number(), state_.loader.FFTabStep())) {
     case TrapCase::kNotFound:
-      Guarded(console_, [&] { ShowRejection(console_, {" The FF Table file has not been found!"}); });
+      ShowRejection(console_, {" The FF Table file has not been found!"}, guarded);
       return;
     case TrapCase::kFormat:
-      Guarded(console_, [&] {
-        ShowRejection(console_, {" The FF Table file is not in accordance with the right format",
-                                 " (number of lines and/or content of lines)."});
-      });
+      ShowRejection(console_,
+                    {" The FF Table file is not in accordance with the right format",
+                     " (number of lines and/or content of lines)."},
+                    guarded);
       return;
     case TrapCase::kFatal:
       ShowFatalNotice(error);

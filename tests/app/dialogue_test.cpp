@@ -285,7 +285,9 @@ TEST_F(Dialogue, ErrorWhileTheTrapHandlesGoesToTheUnhandledErrorReport) {
   };
   platform.message_box_answers.push_back(console::MessageBoxAnswer::kYes);
   platform.Type("10\r290\rmissing.txt\r");
-  Shot();  // Yes: the trap goes on and the file-name prompt returns
+  Shot();  // Yes: the notice goes on after the failed beep and waits for its key
+  platform.Type("k");
+  Shot();  // the file-name prompt on the cleared screen
   RunToEnd();
 
   ASSERT_EQ(platform.message_boxes.size(), 1U);
@@ -295,7 +297,13 @@ TEST_F(Dialogue, ErrorWhileTheTrapHandlesGoesToTheUnhandledErrorReport) {
             std::string::npos)
       << platform.message_boxes[0].text;
   EXPECT_EQ(platform.message_boxes[0].text.rfind("Line: ", 0), 0U);
-  ASSERT_EQ(shots.size(), 1U);
+  ASSERT_EQ(shots.size(), 2U);
+  EXPECT_EQ(shots[0].RowText(10).substr(0, 39), " The FF Table file has not been found! ");
+  EXPECT_EQ(shots[0].RowText(12).substr(0, 28), " Press any key to continue! ");
+  EXPECT_EQ(ScreenText(shots[1]), Rows({
+                                      " Close Quorvel_skyNoise9 by clicking (x) in frame or",
+                                      " Enter FFTab's file name  _ _ _ .txt?",
+                                  }));
 }
 
 TEST_F(Dialogue, NoInTheUnhandledErrorReportEndsTheRun) {
