@@ -52,6 +52,11 @@ bool FolderOfPathMissing(std::string_view path) {
   return !S_ISDIR(info.st_mode);
 }
 
+bool IsSocket(std::string_view path) {
+  struct stat info {};
+  return ::stat(std::string(path).c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
 }  // namespace
 
 int OpenErrorNumber(int error_code, std::string_view path) {
@@ -68,7 +73,9 @@ int OpenErrorNumber(int error_code, std::string_view path) {
     case ENXIO:
     case ENODEV:
     case ENOMEDIUM:
-      return console::kDeviceUnavailable;
+      // A device that is not there or not ready; a socket says ENXIO too, but it is only a
+      // file that cannot be opened.
+      return IsSocket(path) ? console::kFileNotFound : console::kDeviceUnavailable;
     default:  // EISDIR, ELOOP, ENAMETOOLONG, EMFILE, ...: the file cannot be had
       return console::kFileNotFound;
   }

@@ -127,7 +127,8 @@ TEST(TableReader, OpenFailuresRaiseTheirNumbers) {
   const std::string file = folder.Write("table.txt", "x\n");
   ::mkdir(folder.Path("folder").c_str(), 0755);
 
-  // A socket is a file no one can open for reading: the system says no such device (ENXIO).
+  // A socket is a file no one can open for reading: the system says no such device (ENXIO), but
+  // it is no missing drive, so the user gets the not-found notice rather than the end.
   const std::string socket_path = folder.Path("socket");
   const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
@@ -147,7 +148,7 @@ TEST(TableReader, OpenFailuresRaiseTheirNumbers) {
       {"a folder named as the table", folder.Path("folder"), console::kFileNotFound},
       {"a NUL byte in the name", file + "\0x"s, console::kFileNotFound},
   };
-  if (have_socket) cases.push_back({"a socket", socket_path, console::kDeviceUnavailable});
+  if (have_socket) cases.push_back({"a socket", socket_path, console::kFileNotFound});
   for (const Case& c : cases) {
     TableFile table_file;
     EXPECT_EQ(c.number, RaisedNumber([&] { table_file.Open(c.path, {}); })) << c.name;
