@@ -107,8 +107,9 @@ TEST(TextToNumber, ReadsAtMostEighteenExponentDigits) {
       // 19 significant exponent digits: reading stops before the 19th, leaving 10^18 - 1.
       {"1e9999999999999999990", std::numeric_limits<long double>::infinity()},
       {"1e-9999999999999999990", 0},
-      // The 19th digit ends the number: nothing after it is read.
-      {"0.1e1000000000000000005", std::numeric_limits<long double>::infinity()},
+      // A 22-digit exponent would wrap a 64-bit accumulator to a negative power: the limit keeps
+      // it an overflow to infinity.
+      {"0.1e1000000000000000000005", std::numeric_limits<long double>::infinity()},
   };
   ExpectReads(std::begin(cases), std::end(cases));
 }
