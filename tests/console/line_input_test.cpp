@@ -50,6 +50,31 @@ class LineInputTest : public ::testing::Test {
 
 // Keys typed at an input that starts at row 1, column 1: the text shown after "? " (over as
 // many rows as it takes) and the value delivered by Enter.
+// Types the keys and Enter into a fresh console, reads with `read`, and gives back the text the
+// input left on the screen (the rows above the cursor, trailing blanks trimmed) and the value.
+template <typename Read>
+auto TypeAndRead(std::string_view keys, Read read) {
+  KeyQueue keys_queue;
+  test_support::ScriptedPlatform platform{keys_queue};
+  Console c{platform, keys_queue};
+  platform.Type(keys).Type("\r");
+  const auto value = read(c);
+  const console::Screen& s = c.View();
+  std::string shown;
+  for (int r = 1; r < s.row; ++r) shown += s.RowText(r);
+  shown.erase(shown.find_last_not_of(' ') + 1);
+  EXPECT_EQ(s.column, 1) << "keys " << keys << ": the line is ended";
+  EXPECT_FALSE(s.cursor_visible) << "keys " << keys;
+  return std::make_pair(shown, value);
+}
+
+// What the screen should show for a typed text: the prompt and the text, trailing blanks trimmed.
+std::string ExpectedShown(const std::string& text) {
+  std::string shown = "? " + text;
+  shown.erase(shown.find_last_not_of(' ') + 1);
+  return shown;
+}
+
 struct NumberCase {
   std::string keys;
   std::string shown;
@@ -140,24 +165,12 @@ TEST_F(LineInputTest, NumberTargetKeysToScreenAndValue) {
       {"1\n\v\f\x1c\x1d\x1e\x1f\x1b" "2", "12", 12.0f},
   };
   for (const NumberCase& test : cases) {
-    KeyQueue case_keys;
-    test_support::ScriptedPlatform case_platform{case_keys};
-    Console c{case_platform, case_keys};
-    case_platform.Type(test.keys).Type("\r");
-    const float value = console::ReadNumber(c);
-    const console::Screen& s = c.View();
-    std::string shown;
-    for (int r = 1; r < s.row; ++r) shown += s.RowText(r);
-    shown.erase(shown.find_last_not_of(' ') + 1);
-    std::string expected_shown = "? " + test.shown;
-    expected_shown.erase(expected_shown.find_last_not_of(' ') + 1);
-    EXPECT_EQ(shown, expected_shown) << "keys " << test.keys;
+    const auto [shown, value] = TypeAndRead(test.keys, [](Console& c) { return console::ReadNumber(c); });
+    EXPECT_EQ(shown, ExpectedShown(test.shown)) << "keys " << test.keys;
     EXPECT_EQ(value, test.value) << "keys " << test.keys;
     if (test.value == 0.0f) {
       EXPECT_FALSE(std::signbit(value)) << "keys " << test.keys;
     }
-    EXPECT_EQ(s.column, 1) << "keys " << test.keys;
-    EXPECT_FALSE(s.cursor_visible) << "keys " << test.keys;
   }
 }
 
@@ -189,18 +202,8 @@ TEST_F(LineInputTest, TextTargetKeysToScreenAndValue) {
       {Repeat('n', 254) + "\t", Repeat('n', 254) + " ", Repeat('n', 254) + " "},
   };
   for (const TextCase& test : cases) {
-    KeyQueue case_keys;
-    test_support::ScriptedPlatform case_platform{case_keys};
-    Console c{case_platform, case_keys};
-    case_platform.Type(test.keys).Type("\r");
-    const std::string value = console::ReadText(c);
-    const console::Screen& s = c.View();
-    std::string shown;
-    for (int r = 1; r < s.row; ++r) shown += s.RowText(r);
-    shown.erase(shown.find_last_not_of(' ') + 1);
-    std::string expected_shown = "? " + test.shown;
-    expected_shown.erase(expected_shown.find_last_not_of(' ') + 1);
-    EXPECT_EQ(shown, expected_shown) << "keys " << test.keys;
+    const auto [shown, value] = TypeAndRead(test.keys, [](Console& c) { return console::ReadText(c); });
+    EXPECT_EQ(shown, ExpectedShown(test.shown)) << "keys " << test.keys;
     EXPECT_EQ(value, test.value) << "keys " << test.keys;
   }
 }
