@@ -5,6 +5,7 @@
 #include "console/cp437.h"
 #include "console/errors.h"
 #include "console/number_format.h"
+#include "console/single_precision.h"
 #include "fftable/table_format.h"
 
 namespace fftable {
@@ -130,7 +131,7 @@ LoadResult TableLoader::LoadFFTab(console::Console& console, std::string_view ff
       table.Tot_dB[k] = tot_db;
 
       // File order decides among equal single-precision maxima: the first one found stays.
-      const float gain = static_cast<float>(tot_db);
+      const float gain = console::RoundToSingle(tot_db);
       if (gain > table.MaxGain) {
         table.MaxGain = gain;
         table.MaxGainAzimuth = static_cast<std::int16_t>(azimuth);
@@ -150,7 +151,7 @@ LoadResult TableLoader::LoadFFTab(console::Console& console, std::string_view ff
 
   // The horizon wins a tie: the gain at azimuth 0 on the horizon equal to the maximum moves
   // the maximum's elevation there, its azimuth staying as found.
-  if (static_cast<float>(table.Tot_dB[DirectionIndex(0, 90)]) == table.MaxGain) table.MaxGainElevation = 90;
+  if (console::RoundToSingle(table.Tot_dB[DirectionIndex(0, 90)]) == table.MaxGain) table.MaxGainElevation = 90;
 
   file_.Close();
   return {LoadOutcome::kLoaded, {}};

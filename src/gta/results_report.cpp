@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/number_format.h"
+#include "console/single_precision.h"
 
 namespace gta {
 
@@ -108,7 +109,7 @@ void ShowResults(console::Console& console, const fftable::FFTable& table, Sweep
   console.MoveCursor(kPromptRow, 1);
   console.SetTextColor(kHintColour);
   console.PrintItem(" Press any key to continue");
-  if (RoundToSingle(sweep.AG) >= RoundToSingle(1.001)) {
+  if (console::RoundToSingle(sweep.AG) >= console::RoundToSingle(1.001)) {
     console.SetTextColor(kAboveOneColour);
     console.PrintItem(" Computed AG >= 1.001, G/Ta corrections may be needed");
   }

@@ -1,9 +1,9 @@
 #include "gta/sweep.h"
 
 #include <cmath>
-#include <limits>
 
 #include "console/errors.h"
+#include "console/single_precision.h"
 
 namespace gta {
 
@@ -42,18 +42,6 @@ double NaturalLog(double x, std::source_location where = std::source_location::c
 }
 
 }  // namespace
-
-// Rounds to single precision to nearest. A magnitude beyond the single range rounds to the
-// largest single or to an infinity, as the hardware does; the plain conversion would be
-// undefined there.
-float RoundToSingle(double x) {
-  constexpr double kRoundsToInfinity = 0x1.ffffffp127;  // halfway from the largest single to 2^128
-  constexpr float kLargest = std::numeric_limits<float>::max();
-  constexpr float kInfinity = std::numeric_limits<float>::infinity();
-  if (std::fabs(x) >= kRoundsToInfinity) return std::signbit(x) ? -kInfinity : kInfinity;
-  if (std::fabs(x) > static_cast<double>(kLargest)) return std::signbit(x) ? -kLargest : kLargest;
-  return static_cast<float>(x);
-}
 
 double IntegrateWindow(const console::Console& console, const fftable::FFTable& table, Sweep& sweep,
                        std::int16_t AzimuthStart, std::int16_t AzimuthEnd, std::int16_t ThetaStart,
@@ -102,8 +90,8 @@ void ComputeAverageGain(const console::Console& console, const fftable::FFTable&
   console.CheckClose();
   // The two parts are rounded to single precision; their sum is exact in the extended type and
   // only the quotient is rounded to double.
-  const float s = RoundToSingle(sweep.SkyIntegral[0]);
-  const float e = RoundToSingle(sweep.EarthIntegral[0]);
+  const float s = console::RoundToSingle(sweep.SkyIntegral[0]);
+  const float e = console::RoundToSingle(sweep.EarthIntegral[0]);
   sweep.AG = static_cast<double>((static_cast<long double>(s) + static_cast<long double>(e)) /
                                  static_cast<long double>(kPi * 4));
   sweep.AG_dB = (10 * NaturalLog(sweep.AG)) / std::log(10.0);

@@ -36,10 +36,6 @@ struct Sweep {
   std::array<double, 362> AzimuthPartialSum{};
 };
 
-// x rounded to single precision to nearest; beyond the single range the largest single or an
-// infinity, as the hardware rounds.
-float RoundToSingle(double x);
-
 // The two-dimensional trapezoidal sum of IntegrationElement over the window, in steradians
 // times gain: first along theta for each azimuth (into AzimuthPartialSum), then across the
 // azimuths. The edge rows and columns get half weight; a window one row high

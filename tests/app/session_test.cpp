@@ -25,6 +25,14 @@ std::string Block(const char* text) { return std::string(text + 1); }
 
 class Session : public ::testing::Test {
  protected:
+  static fftable::Pattern ZenithCap(double gain_dbi) {
+    fftable::Pattern cap;
+    cap.kind = fftable::PatternKind::kZenithCap;
+    cap.gain_dbi = gain_dbi;
+    cap.cap_half_angle_deg = 45.0;
+    return cap;
+  }
+
   static void Write(const std::string& name, const fftable::Pattern& pattern, fftable::WriterOptions options = {}) {
     fftable::WriteTableFile(name, fftable::PatternGain(pattern), options);
   }
@@ -47,11 +55,7 @@ class Session : public ::testing::Test {
 
 TEST_F(Session, TwoTablesWithTheSameTemperatures) {
   Write("iso.txt", fftable::Pattern{});
-  fftable::Pattern cap;
-  cap.kind = fftable::PatternKind::kZenithCap;
-  cap.gain_dbi = 5.0;
-  cap.cap_half_angle_deg = 45.0;
-  Write("cap.txt", cap);
+  Write("cap.txt", ZenithCap(5.0));
 
   platform.Type("10\r290\riso.txt\r");
   Shot();  // the loader's lines, while the results are not yet shown: never waited for
@@ -160,11 +164,7 @@ TEST_F(Session, TableEndingInsideItsSlicesGivesTheFormatNoticeAndTheCycleGoesOn)
 }
 
 TEST_F(Session, LogarithmOfANegativeTotalTemperatureIsFatalBelowTheRowsShown) {
-  fftable::Pattern cap;
-  cap.kind = fftable::PatternKind::kZenithCap;
-  cap.gain_dbi = 10.0;
-  cap.cap_half_angle_deg = 45.0;
-  Write("cap10.txt", cap);
+  Write("cap10.txt", ZenithCap(10.0));
 
   platform.Type("10\r290\rcap10.txt\r");
   Shot();  // the fatal notice waits for its key

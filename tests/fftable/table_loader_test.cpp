@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -207,6 +208,19 @@ TEST_F(TableLoaderTest, SinglePrecisionTieKeepsTheDoubleValues) {
   ASSERT_EQ(LoadOutcome::kLoaded, LoadText(TableText(gain, {})).outcome);
   EXPECT_EQ(1000000.01, table.Tot_dB[DirectionIndex(5, 120)]);
   EXPECT_EQ(1000000.02, table.Tot_dB[DirectionIndex(7, 60)]);
+}
+
+TEST_F(TableLoaderTest, AGainBeyondTheSingleRangeIsAnInfiniteMaximum) {
+  // Line 13 (theta 180, azimuth 0) holds 1.0E39 dBi in its Tot_dB columns 26-35.
+  std::string text = TableText([](int, int) { return 0.0; }, {});
+  std::size_t line_13 = 0;
+  for (int i = 1; i < 13; ++i) line_13 = text.find("\r\n", line_13) + 2;
+  text.replace(line_13 + 25, 10, "    1.0E39");
+  ASSERT_EQ(LoadOutcome::kLoaded, LoadText(text).outcome);
+  EXPECT_EQ(1.0E39, table.Tot_dB[DirectionIndex(0, 180)]);
+  EXPECT_EQ(std::numeric_limits<float>::infinity(), table.MaxGain);
+  EXPECT_EQ(0, table.MaxGainAzimuth);
+  EXPECT_EQ(180, table.MaxGainElevation);
 }
 
 TEST_F(TableLoaderTest, DecimalCommas) {
