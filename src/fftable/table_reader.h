@@ -70,8 +70,6 @@ class TableFile {
 
   // Lines returned since the open.
   long long LinesRead() const { return lines_read_; }
-  // Bytes taken from the file or memory since the open.
-  long long BytesRead() const { return bytes_read_; }
 
  private:
   // Makes bytes available; false at the end of the file.
