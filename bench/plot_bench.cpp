@@ -9,7 +9,7 @@
 
 #include "bench_folder.h"
 #include "cli/commands.h"
-#include "cli/plot_chart.h"
+#include "cli/output/plot_chart.h"
 #include "cli/stop_signals.h"
 #include "fftable/table_writer.h"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/options.h"
-#include "cli/plot_chart.h"
+#include "cli/options/options.h"
+#include "cli/output/plot_chart.h"
 
 namespace cli {
 

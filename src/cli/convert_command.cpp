@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/input_peek.h"
-#include "cli/output_file.h"
+#include "cli/input/input_peek.h"
+#include "cli/output/output_file.h"
 #include "cli/run.h"
 #include "cli/stop_signals.h"
 #include "fftable/table_format.h"

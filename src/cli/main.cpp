@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/commands.h"
-#include "cli/help.h"
+#include "cli/options/help.h"
 #include "cli/run.h"
 #include "runtime/product.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/chart_loader.h"
 #include "cli/commands.h"
-#include "cli/plot_chart.h"
+#include "cli/output/chart_loader.h"
+#include "cli/output/plot_chart.h"
 #include "cli/run.h"
 
 namespace cli {

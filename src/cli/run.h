@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/file_runner.h"
-#include "cli/options.h"
-#include "cli/output_file.h"
+#include "cli/compute/file_runner.h"
+#include "cli/options/options.h"
+#include "cli/output/output_file.h"
 
 namespace cli {
 

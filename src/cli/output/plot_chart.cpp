@@ -1,4 +1,4 @@
-#include "cli/plot_chart.h"
+#include "cli/output/plot_chart.h"
 
 #include <algorithm>
 #include <cmath>

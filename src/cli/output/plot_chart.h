@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "chart/chart.h"
-#include "cli/noise_choice.h"
-#include "cli/table_results.h"
+#include "cli/compute/table_results.h"
+#include "cli/options/noise_choice.h"
 
 namespace cli {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/input_options.h"
-#include "cli/input_peek.h"
-#include "cli/noise_choice.h"
-#include "cli/surroundings_options.h"
+#include "cli/input/input_peek.h"
+#include "cli/options/input_options.h"
+#include "cli/options/noise_choice.h"
+#include "cli/options/surroundings_options.h"
 #include "fftable/ff_table.h"
 #include "fftable/power_cache.h"
 #include "fftable/table_file.h"

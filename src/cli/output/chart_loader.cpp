@@ -1,4 +1,4 @@
-#include "cli/chart_loader.h"
+#include "cli/output/chart_loader.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>

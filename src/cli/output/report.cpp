@@ -1,11 +1,11 @@
-#include "cli/report.h"
+#include "cli/output/report.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 
-#include "cli/shortest_text.h"
+#include "cli/output/shortest_text.h"
 #include "runtime/number_format.h"
 
 namespace cli {

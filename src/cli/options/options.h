@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/input_options.h"
-#include "cli/noise_choice.h"
-#include "cli/report.h"
-#include "cli/surroundings_options.h"
+#include "cli/options/input_options.h"
+#include "cli/options/noise_choice.h"
+#include "cli/options/surroundings_options.h"
+#include "cli/output/report.h"
 
 namespace cli {
 

@@ -1,11 +1,11 @@
-#include "cli/help.h"
+#include "cli/options/help.h"
 
 #include <algorithm>
 #include <cctype>
 #include <map>
 #include <memory>
 
-#include "cli/options.h"
+#include "cli/options/options.h"
 
 namespace cli {
 

@@ -1,4 +1,4 @@
-#include "cli/surroundings_options.h"
+#include "cli/options/surroundings_options.h"
 
 #include <CLI/CLI.hpp>
 
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "cli/options.h"
-#include "cli/shortest_text.h"
+#include "cli/options/options.h"
+#include "cli/output/shortest_text.h"
 #include "environment/atmosphere.h"
 #include "environment/ground.h"
 #include "environment/man_made.h"

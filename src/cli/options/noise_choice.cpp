@@ -1,11 +1,11 @@
-#include "cli/noise_choice.h"
+#include "cli/options/noise_choice.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
-#include "cli/shortest_text.h"
+#include "cli/output/shortest_text.h"
 #include "environment/man_made.h"
 #include "gta/noise_table_file.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/table_results.h"
+#include "cli/compute/table_results.h"
 
 namespace cli {
 

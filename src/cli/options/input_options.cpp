@@ -1,4 +1,4 @@
-#include "cli/input_options.h"
+#include "cli/options/input_options.h"
 
 #include <CLI/CLI.hpp>
 
@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "cli/shortest_text.h"
+#include "cli/output/shortest_text.h"
 
 namespace cli {
 

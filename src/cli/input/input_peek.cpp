@@ -1,4 +1,4 @@
-#include "cli/input_peek.h"
+#include "cli/input/input_peek.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 
-#include "cli/table_results.h"
+#include "cli/compute/table_results.h"
 #include "import/filling_buffer.h"
 #include "import/read_patterns.h"
 

@@ -1,4 +1,4 @@
-#include "cli/file_runner.h"
+#include "cli/compute/file_runner.h"
 
 #include <algorithm>
 #include <atomic>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/table_results.h"
+#include "cli/compute/table_results.h"
 #include "fftable/table_builder.h"
 #include "import/import_error.h"
 

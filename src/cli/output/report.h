@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/table_results.h"
+#include "cli/compute/table_results.h"
 
 namespace cli {
 

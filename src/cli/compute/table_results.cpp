@@ -1,4 +1,4 @@
-#include "cli/table_results.h"
+#include "cli/compute/table_results.h"
 
 #include <sys/stat.h>
 
