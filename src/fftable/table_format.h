@@ -20,9 +20,9 @@ std::string_view TotDbField(std::string_view line);
 int CommaPosition(std::string_view field);
 
 // The field as it is read as a number: a comma at field position 5 or 8 (columns 30 and 33,
-// IsDecimalCommaPosition) becomes a point by
-// keeping the characters before it and the field's last two characters. `comma_position` is
-// the one CommaPosition found. The result lives in `storage` or in the field itself.
+// IsDecimalCommaPosition) becomes a point by keeping the characters before it and the field's
+// last two characters. `comma_position` is the one CommaPosition found. The result lives in
+// `storage` or in the field itself.
 std::string_view DecimalPointField(std::string_view field, int comma_position, std::array<char, 16>& storage);
 
 // The field read as a number by the text-to-number rule (runtime::TextToNumber), rounded to

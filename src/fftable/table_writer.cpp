@@ -167,6 +167,7 @@ std::string TableText(const GainFunction& gain, const WriterOptions& options) {
   for (int i = 6; i <= kPreambleLines; ++i) put("");
 
   const std::string header_word = options.damage == Damage::kLowerCaseHeader ? "azimuth" : std::string(kHeadingWord);
+  // Each slice: its " Theta = " line, the heading, the units; the layout must say the same.
   static_assert(kSliceHeaderLines == 3 && kSliceHeadingLine == 2);
   const bool short_line = options.decimal == DecimalMark::kPointShort || options.decimal == DecimalMark::kCommaColumn30;
   for (int theta = kFirstTheta; theta >= 0; --theta) {

@@ -122,6 +122,7 @@ std::string ConvertedTableText(const ImportedPattern& pattern, std::string_view 
     text += '\n';
   }
   char line[64];
+  // Each slice: its " Theta = " line, the heading, the units; the layout must say the same.
   static_assert(fftable::kSliceHeaderLines == 3 && fftable::kSliceHeadingLine == 2);
   const std::string heading = std::string(fftable::kHeadingWord) + " Theta  Elev.      Total\n";
   for (int theta = fftable::kFirstTheta; theta >= 0; --theta) {
