@@ -2,8 +2,6 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,9 +11,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <numbers>
+
+#include "runtime/whole_file.h"
 
 namespace chart {
 
@@ -636,8 +635,6 @@ std::string Render(const Chart& chart, const Extent& extent, ChartFormat format,
 
 }  // namespace
 
-constexpr int kMostLinks = 40;  // as the kernel follows them
-
 ChartOutcome WriteChart(const Chart& chart, const std::string& path, std::optional<ChartFormat> given_format) {
   const bool standard_output = path == kStandardOutput;
   const auto refused = [&](const std::string& why) {
@@ -659,44 +656,18 @@ ChartOutcome WriteChart(const Chart& chart, const std::string& path, std::option
     return {true, {}};
   }
 
-  // Something that is no regular file (a FIFO, a device) is written into, never replaced.
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    FileSink sink;
-    sink.fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (sink.fd < 0) return refused(std::strerror(errno));
-    std::string failure = Render(chart, extent, *format, sink);
-    if (::close(sink.fd) != 0 && failure.empty()) failure = std::strerror(errno);
-    if (!failure.empty()) return refused(failure);
-    return {true, {}};
-  }
-
-  // A temporary file beside the target, renamed over it once complete. A symbolic link is
-  // followed, so that its target is replaced and the link stays.
-  std::filesystem::path target(path);
-  std::error_code error;
-  for (int hops = 0; hops < kMostLinks && std::filesystem::is_symlink(target, error); ++hops) {
-    const std::filesystem::path next = std::filesystem::read_symlink(target, error);
-    if (error) break;
-    target = next.is_absolute() ? next : target.parent_path() / next;
-  }
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  // Written whole, as every named output is (runtime/whole_file.h).
+  runtime::WholeFile file;
+  std::string failure;
+  if (!file.Open(path, failure)) return refused(failure);
   FileSink sink;
-  sink.fd = ::mkstemp(temporary.data());
-  if (sink.fd < 0) return refused(std::strerror(errno));
-
-  std::string failure = Render(chart, extent, *format, sink);
-  // mkstemp makes the file private; a chart gets the permissions of any new file.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (failure.empty() && ::fchmod(sink.fd, 0666 & ~mask) != 0) failure = std::strerror(errno);
-  if (::close(sink.fd) != 0 && failure.empty()) failure = std::strerror(errno);
-  if (failure.empty() && ::rename(temporary.c_str(), target.c_str()) != 0) failure = std::strerror(errno);
+  sink.fd = file.Descriptor();
+  failure = Render(chart, extent, *format, sink);
   if (!failure.empty()) {
-    ::unlink(temporary.c_str());
+    file.Discard();  // the old file stays
     return refused(failure);
   }
+  if (!file.Commit(failure)) return refused(failure);
   return {true, {}};
 }
 

@@ -84,7 +84,9 @@ struct ChartOutcome {
 
 // Draws the chart and writes it to path ("-": standard output) in the format given, else in the
 // format of its extension. Refused: no format, a chart without a finite point to draw, a y range
-// that is not finite with its low below its high, and any failure to write.
+// that is not finite with its low below its high, and any failure to write. A named path is
+// written as runtime::WholeFile writes it: a file replaced whole with its mode kept, a symbolic
+// link followed, a FIFO or device written into, a folder refused.
 ChartOutcome WriteChart(const Chart& chart, const std::string& path, std::optional<ChartFormat> format = std::nullopt);
 
 }  // namespace chart

@@ -11,7 +11,7 @@
 #include "cli/output/output_file.h"
 #include "cli/run.h"
 #include "cli/stop_signals.h"
-#include "fftable/table_format.h"
+#include "fftable/table_layout.h"
 #include "import/converted_table.h"
 #include "import/import_error.h"
 #include "runtime/errors.h"
@@ -23,17 +23,16 @@ namespace {
 // Whether the input begins as a far-field table: its line 11, the first slice's heading, begins
 // with "Azimuth" (the loader's first check). Any of the table's line ends may end the lines.
 bool LooksLikeTable(std::string_view head) {
-  constexpr int kHeadingLine = fftable::kPreambleLines + 2;
   int line = 1;
   std::size_t at = 0;
-  while (line < kHeadingLine) {
+  while (line < fftable::kHeadingLine) {
     const std::size_t end = head.find_first_of("\r\n", at);
     if (end == std::string_view::npos) return false;
     at = end + 1;
     if (at < head.size() && (head[at] == '\r' || head[at] == '\n') && head[at] != head[end]) ++at;
     ++line;
   }
-  return head.substr(at).starts_with("Azimuth");
+  return head.substr(at).starts_with(fftable::kHeadingWord);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 //
 // Lines end at CR LF, LF CR, a lone CR or a lone LF; a byte 26 ends the file wherever it stands;
 // a last line without a line end is still a line; bytes are kept as they are. Only the first
-// kKeptColumns bytes of a line are kept (no column beyond them is ever read), so memory stays
-// bounded whatever the file holds: a multi-gigabyte line or an endless device is read through a
+// kKeptColumns bytes of a line are kept (table_layout.h: up to the gain field's end) (no column beyond them is ever
+// read), so memory stays bounded whatever the file holds: a multi-gigabyte line or an endless device is read through a
 // fixed 64 KiB buffer, and the stop check runs for every line and every refill.
 //
 // Failures of the open and of reads raise numbered run-time errors (53, 68, 70, 75, 76).
@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "fftable/table_layout.h"
 #include "runtime/stop_check.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -27,7 +28,6 @@
 
 namespace fftable {
 
-constexpr std::size_t kKeptColumns = 35;
 constexpr char kEndOfFileMark = 26;
 
 // The first CR, LF or byte 26 in [p, end), or end.

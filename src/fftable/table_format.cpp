@@ -58,15 +58,15 @@ bool ReadPlainDecimal(std::string_view field, long double& value) {
 }  // namespace
 
 std::string_view TotDbField(std::string_view line) {
-  constexpr std::size_t kFirst = 25;  // column 26
-  constexpr std::size_t kWidth = 10;  // to column 35
+  constexpr std::size_t kFirst = ColumnIndex(kGainFirstColumn);
   if (line.size() <= kFirst) return {};
-  return line.substr(kFirst, kWidth);
+  return line.substr(kFirst, kGainWidth);
 }
 
 int CommaPosition(std::string_view field) {
   if constexpr (std::endian::native == std::endian::little) {
-    if (field.size() == 10) {
+    static_assert(kGainWidth == 10);
+    if (field.size() == kGainWidth) {
       // The full-width field, every line of most tables: eight bytes at once for a comma
       // (the lowest marked byte of the zero-byte test is exact), then the last two.
       std::uint64_t head = 0;
@@ -86,7 +86,7 @@ int CommaPosition(std::string_view field) {
 }
 
 std::string_view DecimalPointField(std::string_view field, int comma_position, std::array<char, 16>& storage) {
-  if (comma_position != 5 && comma_position != 8) return field;
+  if (!IsDecimalCommaPosition(comma_position)) return field;
   // The field's last two characters are taken as the decimals, wherever they stand: with the
   // comma in column 30 the line must end at column 32 for this to give the written value.
   const std::size_t before = static_cast<std::size_t>(comma_position) - 1;
@@ -123,6 +123,8 @@ bool HoldsNumber(std::string_view field) {
   return false;
 }
 
-float AzimuthField(std::string_view line) { return static_cast<float>(runtime::TextToNumber(line.substr(0, 3))); }
+float AzimuthField(std::string_view line) {
+  return static_cast<float>(runtime::TextToNumber(line.substr(0, kAzimuthWidth)));
+}
 
 }  // namespace fftable

@@ -1,30 +1,17 @@
-// What the loader reads from the lines of a far-field table, as pure functions of a line.
-//
-// A data line gives the azimuth in columns 1-3 (read only on the first two data lines and the
-// last one) and the total gain in dBi in columns 26-35, the Tot_dB field. Producers that write a
-// decimal comma put it in column 30 or 33; those two positions are turned into a point, any
-// other comma ends the number.
+// What the loader reads from the lines of a far-field table, as pure functions of a line. Where
+// the fields stand is table_layout.h's: the azimuth in columns 1-3 (read only on the first two
+// data lines and the last one) and the total gain in dBi in columns 26-35, the Tot_dB field.
+// Producers that write a decimal comma put it in column 30 or 33; those two positions are
+// turned into a point, any other comma ends the number.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <string_view>
 
+#include "fftable/table_layout.h"
+
 namespace fftable {
-
-// Line numbers and counts of the table proper.
-constexpr int kPreambleLines = 9;
-constexpr int kSliceHeaderLines = 3;
-constexpr int kSliceLines = kSliceHeaderLines + 361;             // 364
-constexpr int kTableLines = kPreambleLines + 181 * kSliceLines;  // 65,893
-constexpr int kTestPassLines = 14;
-
-// The line of the data for theta and azimuth: slices run from theta 180 down to 0, each its
-// header lines, then azimuth 0 to 360.
-constexpr int DataLineNumber(int theta, int azimuth) {
-  return kPreambleLines + kSliceLines * (180 - theta) + kSliceHeaderLines + azimuth + 1;
-}
-static_assert(DataLineNumber(180, 0) == 13 && DataLineNumber(0, 360) == kTableLines);
 
 // Columns 26 to 35, fewer if the line is shorter; empty below 26 characters.
 std::string_view TotDbField(std::string_view line);
@@ -32,9 +19,10 @@ std::string_view TotDbField(std::string_view line);
 // Position (from 1) of the first comma in the field; 0 when there is none.
 int CommaPosition(std::string_view field);
 
-// The field as it is read as a number: a comma at field position 5 or 8 becomes a point by
-// keeping the characters before it and the field's last two characters. `comma_position` is
-// the one CommaPosition found. The result lives in `storage` or in the field itself.
+// The field as it is read as a number: a comma at field position 5 or 8 (columns 30 and 33,
+// IsDecimalCommaPosition) becomes a point by keeping the characters before it and the field's
+// last two characters. `comma_position` is the one CommaPosition found. The result lives in
+// `storage` or in the field itself.
 std::string_view DecimalPointField(std::string_view field, int comma_position, std::array<char, 16>& storage);
 
 // The field read as a number by the text-to-number rule (runtime::TextToNumber), rounded to
@@ -57,18 +45,21 @@ inline double GainOfHundredths(long hundredths) { return static_cast<double>(hun
 // answers, GainOfHundredths (power_cache.h) of its hundredths is the very double that
 // DecimalPointField and ReadTotDb make of the field, and the field holds a number.
 inline bool ReadFixedGain(std::string_view line, long& hundredths, bool& comma) {
-  constexpr std::size_t kFirst = 25;  // column 26
-  if (line.size() < kFirst + 10) return false;
+  constexpr std::size_t kFirst = ColumnIndex(kGainFirstColumn);
+  // The field's last characters: the mark (column 33) and the two decimals.
+  constexpr std::size_t kMark = ColumnIndex(GainFieldPosition(kCommaColumn));
+  static_assert(kMark + 3 == kGainWidth);
+  if (line.size() < kFirst + kGainWidth) return false;
   const char* const f = line.data() + kFirst;
   const auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
-  const unsigned d8 = digit(f[8]);
-  const unsigned d9 = digit(f[9]);
-  const unsigned d6 = digit(f[6]);
-  if ((f[7] != '.' && f[7] != ',') || d8 > 9 || d9 > 9 || d6 > 9) return false;
+  const unsigned d8 = digit(f[kMark + 1]);
+  const unsigned d9 = digit(f[kMark + 2]);
+  const unsigned d6 = digit(f[kMark - 1]);
+  if ((f[kMark] != '.' && f[kMark] != ',') || d8 > 9 || d9 > 9 || d6 > 9) return false;
   // Columns 26-31, right to left: more digits, then a sign, then blanks to the start.
   long value = d6;
   long scale = 10;
-  int i = 5;
+  int i = static_cast<int>(kMark) - 2;
   for (; i >= 0 && digit(f[i]) <= 9; --i) {
     value += scale * digit(f[i]);
     scale *= 10;
@@ -83,7 +74,7 @@ inline bool ReadFixedGain(std::string_view line, long& hundredths, bool& comma) 
   value = value * 100 + d8 * 10 + d9;
   if (value > kMaxExactHundredths) return false;
   hundredths = negative ? -value : value;
-  comma = f[7] == ',';
+  comma = f[kMark] == ',';
   return true;
 }
 

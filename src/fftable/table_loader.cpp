@@ -8,13 +8,6 @@
 #include "runtime/product.h"
 
 namespace fftable {
-namespace {
-
-constexpr int kFirstTheta = 180;
-constexpr int kLastAzimuth = 360;
-
-}  // namespace
-
 std::vector<std::string> LayoutNotice() {
   return {" The FF Table file is not in accordance with the right format",
           " (due to wrong number of lines and/or wrong content of lines", " and/or not organized as Azimuth slices)."};
@@ -59,9 +52,9 @@ LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, 
   for (int line_number = 1; line_number <= kTestPassLines; ++line_number) {
     text = ReadOrRaise();
     if (passes == Passes::kOnce && line_number > kPreambleLines) replay_[kept++].assign(text.data(), text.size());
-    if (line_number == 11 && !BeginsWith(text, "Azimuth"))
+    if (line_number == kHeadingLine && !BeginsWith(text, kHeadingWord))
       return {LoadOutcome::kRejected, LayoutNotice(), Rejection::kLayout};
-    if (line_number == 13) first_azimuth = AzimuthField(text);
+    if (line_number == kFirstDataLine) first_azimuth = AzimuthField(text);
   }
   const float second_azimuth = AzimuthField(text);
   if (second_azimuth - first_azimuth != 1.0F)
@@ -106,7 +99,7 @@ LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, 
       }
       std::string_view field = TotDbField(text);
       const int comma = CommaPosition(field);
-      if ((comma == 5 || comma == 8) && theta == kFirstTheta && azimuth == 0) observer.CommasFound();
+      if (IsDecimalCommaPosition(comma) && theta == kFirstTheta && azimuth == 0) observer.CommasFound();
       field = DecimalPointField(field, comma, decimal_storage);
 
       const double tot_db = ReadTotDb(field);
@@ -117,7 +110,7 @@ LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, 
   }
 
   // The last line read must be the data line for theta 0, azimuth 360.
-  if (!BeginsWith(text, "360")) return {LoadOutcome::kRejected, LineCountNotice(), Rejection::kLineCount};
+  if (!BeginsWith(text, kLastLineWord)) return {LoadOutcome::kRejected, LineCountNotice(), Rejection::kLineCount};
 
   builder.Finish();
 

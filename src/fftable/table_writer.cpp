@@ -1,4 +1,6 @@
 #include "fftable/table_writer.h"
+
+#include "fftable/table_layout.h"
 #include "runtime/degrees.h"
 
 #include <algorithm>
@@ -23,6 +25,19 @@ std::string Format(const char* format, double value) {
   std::snprintf(text, sizeof text, format, value);
   return text;
 }
+
+// The value right-aligned in `width` columns with `decimals` decimals, as "%W.Df" writes it.
+std::string Fixed(int width, int decimals, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%*.*f", width, decimals, value);
+  return text;
+}
+
+// The columns before the gain field: the azimuth (1-3), theta (4-9) and the two polarisations'
+// gains (10-17, 18-25).
+constexpr int kThetaWidth = 6;
+constexpr int kPartWidth = 8;
+static_assert(kAzimuthWidth + kThetaWidth + 2 * kPartWidth == kColumnsBeforeGain);
 
 const char* LineEndBytes(LineEnd line_end) {
   switch (line_end) {
@@ -116,8 +131,9 @@ std::string DataLine(int theta, int azimuth, double tot_db, DecimalMark decimal)
   const bool short_line = decimal == DecimalMark::kPointShort || decimal == DecimalMark::kCommaColumn30;
   const double total = short_line ? std::clamp(tot_db, -999.99, 9999.99) : std::clamp(tot_db, -999999.99, 9999999.99);
   const double part = std::clamp(total - 3.01, -9999.99, 99999.99);  // the two polarisations, for the look of it
-  std::string line = Format("%3.0f", azimuth) + Format("%6.1f", theta) + Format("%8.2f", part) + Format("%8.2f", part);
-  line += Format(short_line ? "%7.2f" : "%10.2f", total);  // from column 26
+  std::string line = Fixed(kAzimuthWidth, 0, azimuth) + Fixed(kThetaWidth, 1, theta) + Fixed(kPartWidth, 2, part) +
+                     Fixed(kPartWidth, 2, part);
+  line += Fixed(short_line ? kShortGainWidth : kGainWidth, 2, total);  // from column 26
   if (!short_line) line += "     0.00     0.00";
   if (UsesCommas(decimal)) PointsToCommas(line);
   return line;
@@ -126,7 +142,7 @@ std::string DataLine(int theta, int azimuth, double tot_db, DecimalMark decimal)
 std::string TableText(const GainFunction& gain, const WriterOptions& options) {
   const std::string line_end = LineEndBytes(options.line_end);
   std::string out;
-  out.reserve(static_cast<std::size_t>(65'893 + options.trailing_lines) * 64);
+  out.reserve(static_cast<std::size_t>(kTableLines + options.trailing_lines) * 64);
 
   int line_number = 0;
   bool stopped = false;
@@ -147,19 +163,21 @@ std::string TableText(const GainFunction& gain, const WriterOptions& options) {
   put(" Far-field table written by fftab_gen");
   put(" 1 deg. resolution: 181 theta slices (180 down to 0) of 361 azimuths (0 to 360)");
   put(" Theta is the angle from the zenith; elevation = 90 - theta");
-  put(" Gains in dBi; total gain in columns 26-35");
+  put(" Gains in dBi; total gain in " + GainColumnsWords());
   for (int i = 6; i <= kPreambleLines; ++i) put("");
 
-  const std::string header_word = options.damage == Damage::kLowerCaseHeader ? "azimuth" : "Azimuth";
+  const std::string header_word = options.damage == Damage::kLowerCaseHeader ? "azimuth" : std::string(kHeadingWord);
+  // Each slice: its " Theta = " line, the heading, the units; the layout must say the same.
+  static_assert(kSliceHeaderLines == 3 && kSliceHeadingLine == 2);
   const bool short_line = options.decimal == DecimalMark::kPointShort || options.decimal == DecimalMark::kCommaColumn30;
-  for (int theta = 180; theta >= 0; --theta) {
+  for (int theta = kFirstTheta; theta >= 0; --theta) {
     put(Format(" Theta = %.0f deg", theta) + Format(" (elevation %.0f deg)", 90 - theta));
     put(header_word + " Theta   Vert.    Hor.    Total" + (short_line ? "" : "   Phase.V  Phase.H"));
     put(" deg.   deg.    dBi     dBi      dBi" + std::string(short_line ? "" : "      deg.     deg."));
-    for (int azimuth = 0; azimuth <= 360; ++azimuth) {
+    for (int azimuth = 0; azimuth <= kLastAzimuth; ++azimuth) {
       const int written_azimuth = options.damage == Damage::kAzimuthStep2 ? 2 * azimuth : azimuth;
       std::string line = DataLine(theta, written_azimuth, gain(theta, azimuth), options.decimal);
-      if (options.damage == Damage::kBadLastLine && theta == 0 && azimuth == 360) line = " " + line;
+      if (options.damage == Damage::kBadLastLine && theta == 0 && azimuth == kLastAzimuth) line = " " + line;
       put(line);
     }
   }

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "fftable/table_format.h"
+#include "fftable/table_layout.h"
 
 namespace fftable {
 

@@ -17,29 +17,29 @@ Piece Number(std::string_view numeric_template, std::variant<std::int32_t, float
 }  // namespace
 
 ResultLine AverageGainLine(const Sweep& sweep) {
-  return {Label(" Average Gain (AG, caution: rounded display!) = "), Number("#.###", sweep.AG), Label(" (/) = "),
-          Number("+#.##", sweep.AG_dB), Label(" dBi")};
+  return {Label(" Average Gain (AG, caution: rounded display!) = "), Number(figure::kAverageGain, sweep.AG),
+          Label(" (/) = "), Number(figure::kAverageGainDb, sweep.AG_dB), Label(" dBi")};
 }
 
 ResultLine MaxGainLine(const fftable::FFTable& table) {
   // The table keeps the theta of the maximum; the user sees the elevation above the horizon.
   return {Label(" Max Gain = "),
-          Number("+##.##", table.MaxGain),
+          Number(figure::kMaxGain, table.MaxGain),
           Label(" dBi at azimuth = "),
-          Number("###", std::int32_t{table.MaxGainAzimuth}),
+          Number(figure::kDegrees, std::int32_t{table.MaxGainAzimuth}),
           Label(" degree(s) and elevation = "),
-          Number("###", std::int32_t{90 - table.MaxGainElevation}),
+          Number(figure::kDegrees, std::int32_t{90 - table.MaxGainElevation}),
           Label(" degree(s)")};
 }
 
 ResultLine TemperatureLine(float T_sky, float T_earth) {
   return {Label(" "),
           Label(" T_sky = "),
-          Number("#,###,###.##", T_sky),
+          Number(figure::kTemperature, T_sky),
           Label(" K"),
           Label(std::string(30, ' ')),
           Label(" T_earth = "),
-          Number("#,###,###.##", T_earth),
+          Number(figure::kTemperature, T_earth),
           Label(" K")};
 }
 
@@ -49,11 +49,11 @@ ResultLine HeadingLine() {
 }
 
 ResultLine AlphaRowLine(const Sweep& sweep, std::int16_t Alpha) {
-  return {Label("      "),   Number("##", std::int32_t{Alpha}),
-          Label("        "), Number("#,###,###.##", sweep.T_pattern[Alpha]),
-          Label("      "),   Number("+###.##", sweep.T_loss),
-          Label("  "),       Number("#,###,###.##", sweep.T_total[Alpha]),
-          Label("       "),  Number("+##.###", sweep.G_Ta[Alpha])};
+  return {Label("      "),   Number(figure::kAlpha, std::int32_t{Alpha}),
+          Label("        "), Number(figure::kTemperature, sweep.T_pattern[Alpha]),
+          Label("      "),   Number(figure::kLossTemperature, sweep.T_loss),
+          Label("  "),       Number(figure::kTemperature, sweep.T_total[Alpha]),
+          Label("       "),  Number(figure::kGta, sweep.G_Ta[Alpha])};
 }
 
 std::string PieceText(const Piece& piece) {

@@ -16,6 +16,19 @@
 
 namespace gta {
 
+// The numeric templates of the figures, for every front end that shows them (the window's
+// screen, the command line's text and its compare table).
+namespace figure {
+inline constexpr std::string_view kAverageGain = "#.###";         // AG, linear
+inline constexpr std::string_view kAverageGainDb = "+#.##";       // AG in dB
+inline constexpr std::string_view kMaxGain = "+##.##";            // dBi
+inline constexpr std::string_view kDegrees = "###";               // azimuth and elevation of the maximum
+inline constexpr std::string_view kTemperature = "#,###,###.##";  // T_sky, T_earth, T_pattern, T_total
+inline constexpr std::string_view kLossTemperature = "+###.##";   // T_loss
+inline constexpr std::string_view kAlpha = "##";                  // degrees
+inline constexpr std::string_view kGta = "+##.###";               // G/Ta in dB/K
+}  // namespace figure
+
 enum class PieceKind {
   kLabel,   // fixed text
   kNumber,  // a value through its numeric template

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fftable/ff_table.h"
-#include "fftable/table_format.h"
+#include "fftable/table_layout.h"
 #include "import/number_field.h"
 #include "import/table_average_gain.h"
 #include "import/table_decimals.h"
@@ -73,7 +73,8 @@ std::vector<std::string> Preamble(const ImportedPattern& pattern, std::string_vi
   }
   for (std::string& line : warnings) lines.push_back(std::move(line));
   while (lines.size() < fftable::kPreambleLines - 1) lines.emplace_back();
-  lines.push_back(" Theta is the angle from the zenith (elevation = 90 - theta); total gain in dBi in columns 26-35");
+  lines.push_back(" Theta is the angle from the zenith (elevation = 90 - theta); total gain in dBi in " +
+                  fftable::GainColumnsWords());
   return lines;
 }
 
@@ -95,7 +96,7 @@ char* RightAligned(char* out, int value, int width) {
 // "  0   180.0   -90.0         -12.34": the azimuth in columns 1-3, theta and the elevation,
 // the gain right-aligned in columns 26-35.
 std::size_t DataLine(int azimuth, int theta, long long cents, char* out) {
-  char* p = RightAligned(out, azimuth, 3);
+  char* p = RightAligned(out, azimuth, fftable::kAzimuthWidth);
   p = RightAligned(p, theta, 6);
   *p++ = '.';
   *p++ = '0';
@@ -104,7 +105,7 @@ std::size_t DataLine(int azimuth, int theta, long long cents, char* out) {
   *p++ = '0';
   char gain[24];
   const std::size_t length = WriteCents(cents, gain);
-  while (p < out + 35 - length) *p++ = ' ';
+  while (p < out + fftable::kGainLastColumn - length) *p++ = ' ';
   std::memcpy(p, gain, length);
   p += length;
   *p++ = '\n';
@@ -121,11 +122,14 @@ std::string ConvertedTableText(const ImportedPattern& pattern, std::string_view 
     text += '\n';
   }
   char line[64];
-  for (int theta = 180; theta >= 0; --theta) {
+  // Each slice: its " Theta = " line, the heading, the units; the layout must say the same.
+  static_assert(fftable::kSliceHeaderLines == 3 && fftable::kSliceHeadingLine == 2);
+  const std::string heading = std::string(fftable::kHeadingWord) + " Theta  Elev.      Total\n";
+  for (int theta = fftable::kFirstTheta; theta >= 0; --theta) {
     text += Printed(" Theta = %.0f deg", theta) + Printed(" (elevation %.0f deg)", 90 - theta) + "\n";
-    text += "Azimuth Theta  Elev.      Total\n";
+    text += heading;
     text += " deg.   deg.   deg.        dBi\n";
-    for (int azimuth = 0; azimuth <= 360; ++azimuth) {
+    for (int azimuth = 0; azimuth <= fftable::kLastAzimuth; ++azimuth) {
       const long long cents = TableCents(pattern.tot_db[fftable::DirectionIndex(azimuth, theta)]);
       text.append(line, DataLine(azimuth, theta, cents, line));
     }

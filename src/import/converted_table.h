@@ -1,6 +1,7 @@
 // Writes an imported pattern as the 65,893-line far-field table that the window program
-// loads: 9 preamble lines, then 181 slices from theta 180 up to 0, each of 3 header lines and
-// 361 data lines for azimuth 0 to 360, the total gain in columns 26-35.
+// loads, laid out as fftable/table_layout.h says: 9 preamble lines, then 181 slices from theta
+// 180 up to 0, each of 3 header lines and 361 data lines for azimuth 0 to 360, the total gain
+// in columns 26-35.
 //
 // The preamble says where the table came from: the source file and format, the frequency, the
 // source grid, the average gain before and after resampling, and the pattern's warnings (the

@@ -7,6 +7,7 @@
 #include <streambuf>
 #include <vector>
 
+#include "fftable/table_layout.h"
 #include "import/delimited_reader.h"
 #include "import/filling_buffer.h"
 #include "import/import_error.h"
@@ -53,9 +54,9 @@ std::vector<std::string_view> Lines(std::string_view text, bool complete) {
 // The table loader's own test: line 11 begins with "Azimuth", byte for byte. Its lines end as
 // the loader ends them: at CR, LF, CR LF or LF CR, and the file at a byte 26.
 bool LineElevenBeginsWithAzimuth(std::string_view text) {
-  constexpr std::string_view kWord = "Azimuth";
+  constexpr std::string_view kWord = fftable::kHeadingWord;
   std::size_t at = 0;
-  for (int line = 1; line < 11; ++line) {
+  for (int line = 1; line < fftable::kHeadingLine; ++line) {
     const std::size_t end = text.find_first_of(std::string_view("\r\n\x1a", 3), at);
     if (end == std::string_view::npos || text[end] == '\x1a') return false;
     at = end + 1;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <poppler-document.h>
 #include <poppler-page.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -359,6 +361,54 @@ TEST(Chart, ReplacesAnOldChartWhole) {
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Root())) ++files;
   EXPECT_EQ(1, files);
+}
+
+// A chart is written as every named output is: an existing file keeps its mode, a symbolic link
+// (dangling too) is followed and stays a link, a device is written into, a folder is refused,
+// and no temporary file is left beside the target.
+TEST(Chart, WritesANamedPathAsEveryOutputDoes) {
+  test_support::TempFolder folder;
+  const std::string old_chart = folder.Write("old.svg", "old chart\n");
+  ASSERT_EQ(0, ::chmod(old_chart.c_str(), 0640));
+  std::filesystem::create_symlink("old.svg", folder.Root() / "link.svg");
+  std::filesystem::create_symlink("new.svg", folder.Root() / "dangling.svg");
+  std::filesystem::create_directory(folder.Root() / "folder.svg");
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  struct Case {
+    std::string path;
+    bool written;
+    std::string where;  // the file that must hold an SVG afterwards, with its mode
+    mode_t mode;
+    std::string message;
+  };
+  const Case cases[] = {
+      {old_chart, true, old_chart, 0640, ""},
+      {folder.Path("link.svg"), true, old_chart, 0640, ""},
+      {folder.Path("dangling.svg"), true, folder.Path("new.svg"), 0666 & ~mask, ""},
+      {"/dev/null", true, "", 0, ""},
+      {folder.Path("folder.svg"), false, "", 0, folder.Path("folder.svg") + ": Is a directory"},
+  };
+  for (const Case& c : cases) {
+    if (!c.where.empty()) {
+      ASSERT_EQ(0, ::truncate(old_chart.c_str(), 0));
+    }
+    const chart::ChartOutcome outcome = chart::WriteChart(SweepChart(1), c.path, chart::ChartFormat::kSvg);
+    EXPECT_EQ(c.written, outcome.written) << c.path;
+    EXPECT_EQ(c.message, outcome.message) << c.path;
+    if (c.where.empty()) continue;
+    EXPECT_EQ(0u, test_support::FileText(c.where).find("<?xml")) << c.path;
+    struct stat info {};
+    ASSERT_EQ(0, ::stat(c.where.c_str(), &info)) << c.path;
+    EXPECT_EQ(c.mode, info.st_mode & 07777) << c.path;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.Root() / "link.svg"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.Root() / "dangling.svg"));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Root()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ((std::vector<std::string>{"dangling.svg", "folder.svg", "link.svg", "new.svg", "old.svg"}), names);
 }
 
 }  // namespace

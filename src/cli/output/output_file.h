@@ -1,11 +1,9 @@
 // Where the command line writes its results: standard output, or a named file.
 //
-// A named regular file (or a new one) appears only whole: the text goes to a temporary file
-// beside it, which replaces it by a rename once everything is written; a run that fails or is
-// interrupted removes the temporary file, so the named file is either the old one or the
-// complete new one. A symbolic link is followed, so that its target is replaced and the link
-// stays. Anything else that is named (a FIFO, a device such as /dev/null, /dev/stdout) is opened
-// and written into, never replaced.
+// A named file is written as runtime::WholeFile writes it (the chart writer's way too): a
+// regular file, or a new one, appears only whole, with the old file's mode; a run that fails or
+// is interrupted leaves the old one. A symbolic link is followed; a FIFO, a device such as
+// /dev/null, /dev/stdout is opened and written into, never replaced.
 //
 // A write that waits for a slow reader (a pipe into a pager) gives up as soon as the stop
 // descriptor becomes readable, so that Ctrl+C ends the run at once.
@@ -13,6 +11,8 @@
 
 #include <string>
 #include <string_view>
+
+#include "runtime/whole_file.h"
 
 namespace cli {
 
@@ -46,10 +46,9 @@ class Output {
   void Flush();
 
   int fd_;
-  bool owned_ = false;    // fd_ was opened here and is closed here
   bool regular_ = false;  // writes never wait for a reader
-  std::string path_;      // the file a temporary file replaces, symbolic links followed
-  std::string temporary_;
+  runtime::WholeFile file_;
+  bool opened_ = false;  // fd_ is file_'s
   std::string buffer_;
   int write_error_ = 0;
   int stop_fd_ = -1;

@@ -6,13 +6,16 @@
 #include <string>
 
 #include "cli/output/shortest_text.h"
+#include "gta/results_text.h"
 #include "runtime/number_format.h"
 
 namespace cli {
 
 namespace {
 
-// A value through the window's template, without the blanks that lead it.
+namespace figure = gta::figure;
+
+// A value through the results' template (gta/results_text.h), without the blanks that lead it.
 template <typename T>
 std::string Figure(std::string_view numeric_template, T value) {
   std::string text = runtime::FormatTemplate(numeric_template, value);
@@ -175,10 +178,11 @@ std::string CompareText(const std::vector<Ranked>& ranked, std::int16_t alpha) {
       AppendShortest(file, *r.frequency_mhz);
       file += " MHz";
     }
-    table.push_back({std::to_string(i + 1), file, Figure("#,###,###.##", r.t_sky_k),
-                     Figure("#,###,###.##", r.t_earth_k), Figure("+##.##", r.max_gain_dbi), Figure("#.###", r.ag),
-                     Figure("+#.##", r.ag_db), Figure("+###.##", r.t_loss_k), Figure("#,###,###.##", row.t_total_k),
-                     Figure("+##.###", row.g_ta_db), r.noise});
+    table.push_back({std::to_string(i + 1), file, Figure(figure::kTemperature, r.t_sky_k),
+                     Figure(figure::kTemperature, r.t_earth_k), Figure(figure::kMaxGain, r.max_gain_dbi),
+                     Figure(figure::kAverageGain, r.ag), Figure(figure::kAverageGainDb, r.ag_db),
+                     Figure(figure::kLossTemperature, r.t_loss_k), Figure(figure::kTemperature, row.t_total_k),
+                     Figure(figure::kGta, row.g_ta_db), r.noise});
   }
 
   std::vector<std::size_t> width(table.front().size(), 0);
