@@ -41,9 +41,12 @@ constexpr int kMarkerEvery = 3;
 constexpr double kMarkerRadius = 4.5;
 constexpr double kMarkerLineWidth = 1.5;
 
-constexpr double kInk = 0.1;        // text
-constexpr double kFrameGrey = 0.3;  // plot frame and tick marks
-constexpr double kGridGrey = 0.88;  // the light grid
+constexpr double kInk = 0.1;  // text
+// The warning under the title: a dark red, which stays dark in grey print.
+constexpr double kWarningRed = 0.7, kWarningGreen = 0.1, kWarningBlue = 0.05;
+constexpr double kWarningGap = 8.0;  // between the title and the warning, and the warning and the plot
+constexpr double kFrameGrey = 0.3;   // plot frame and tick marks
+constexpr double kGridGrey = 0.88;   // the light grid
 
 // Where the chart is drawn: Cairo for PNG and PDF, the SVG writer below for SVG. Paths are built
 // with MoveTo, LineTo, Circle and ClosePath and drawn by Stroke in the current colour and line.
@@ -436,7 +439,19 @@ void DrawChart(Canvas& canvas, const Chart& chart, const Extent& extent) {
   SetGrey(canvas, kInk);
   canvas.Text(std::max(kMargin, (width - canvas.TextWidth(chart.title)) / 2), kMargin + kTitleFontSize, chart.title);
 
-  const double plot_top = kMargin + kTitleFontSize + 20;
+  // The warning on a line of its own under the title, made smaller in the same way.
+  double warning_height = 0;
+  if (!chart.warning.empty()) {
+    canvas.SetFont(kLabelFontSize, true);
+    const double warning_width = canvas.TextWidth(chart.warning);
+    if (warning_width > title_room) canvas.SetFont(std::max(7.0, kLabelFontSize * title_room / warning_width), true);
+    canvas.SetColour(kWarningRed, kWarningGreen, kWarningBlue);
+    canvas.Text(std::max(kMargin, (width - canvas.TextWidth(chart.warning)) / 2),
+                kMargin + kTitleFontSize + kWarningGap / 2 + kLabelFontSize, chart.warning);
+    warning_height = kLabelFontSize + kWarningGap;
+  }
+
+  const double plot_top = kMargin + kTitleFontSize + 20 + warning_height;
   const double plot_bottom = height - kMargin - kAxisTitleFontSize - kLabelFontSize - kTickLength - 14;
 
   // The legend: as many rows as the plot is high, then further columns.
