@@ -442,9 +442,9 @@ void DrawChart(Canvas& canvas, const Chart& chart, const Extent& extent) {
   // The warning on a line of its own under the title, made smaller in the same way.
   double warning_height = 0;
   if (!chart.warning.empty()) {
-    canvas.SetFont(kLabelFontSize, true);
+    canvas.SetFont(kLabelFontSize, false);
     const double warning_width = canvas.TextWidth(chart.warning);
-    if (warning_width > title_room) canvas.SetFont(std::max(7.0, kLabelFontSize * title_room / warning_width), true);
+    if (warning_width > title_room) canvas.SetFont(std::max(7.0, kLabelFontSize * title_room / warning_width), false);
     canvas.SetColour(kWarningRed, kWarningGreen, kWarningBlue);
     canvas.Text(std::max(kMargin, (width - canvas.TextWidth(chart.warning)) / 2),
                 kMargin + kTitleFontSize + kWarningGap / 2 + kLabelFontSize, chart.warning);

@@ -36,7 +36,7 @@ std::string OverGroundWarning(const std::vector<PlotLine>& lines) {
   if (over_ground == 0) return {};
   std::string warning = "Over ground";
   // Where only some are, their legends name it ("[over-ground]").
-  if (over_ground < lines.size()) warning += " (the lines marked over-ground)";
+  if (over_ground < lines.size()) warning += " where marked";
   warning += over_ground == 1 ? ": the pattern holds its ground" : ": the patterns hold their ground";
   return warning + " (nothing below the horizon), so T_loss includes what the ground absorbs";
 }
