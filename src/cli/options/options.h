@@ -1,5 +1,6 @@
-// The options the commands share, and their checks. CLI11 parses; what a value means (a
-// temperature in the window's range, an Alpha of the sweep) is decided here, once.
+// The options the commands share. CLI11 parses, and each value is judged by its named rule
+// (validators.h); what the options mean together (one temperature for each side, surroundings
+// that agree with the earth) is checked here once the command is parsed.
 #pragma once
 
 #include <CLI/CLI.hpp>
