@@ -57,10 +57,12 @@ std::optional<std::vector<std::int16_t>> ParseAlphaList(std::string_view text) {
   return alphas;
 }
 
+std::string TemperatureLimitText() { return Grouped(static_cast<long long>(gta::kMaxTemperatureK)); }
+
 bool NamesAFile(std::string_view output_path) { return !output_path.empty() && output_path != kStandardOutputPath; }
 
 KelvinValidator::KelvinValidator() {
-  const std::string range = "0 to " + Grouped(static_cast<long long>(gta::kMaxTemperatureK));
+  const std::string range = "0 to " + TemperatureLimitText();
   name("temperature");
   description(range);
   func_ = [range](std::string& text) -> std::string {

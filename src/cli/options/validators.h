@@ -50,6 +50,9 @@ inline constexpr std::string_view kStandardOutputPath = "-";
 // A path of -o that names a file: neither absent nor standard output.
 bool NamesAFile(std::string_view output_path);
 
+// gta::kMaxTemperatureK as the messages and the listing write it: "9,999,999".
+std::string TemperatureLimitText();
+
 // A temperature as KelvinValidator takes it; nullopt for anything else.
 std::optional<float> ParseTemperature(std::string_view text);
 // "all", or a comma list of multiples of 5 from 0 to 90; sorted, each once. nullopt otherwise.
