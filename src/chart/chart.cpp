@@ -40,9 +40,13 @@ constexpr int kMarkerEvery = 3;
 constexpr double kMarkerRadius = 4.5;
 constexpr double kMarkerLineWidth = 1.5;
 
-constexpr double kInk = 0.1;        // text
-constexpr double kFrameGrey = 0.3;  // plot frame and tick marks
-constexpr double kGridGrey = 0.88;  // the light grid
+constexpr double kInk = 0.1;  // text
+// The warning under the title: a dark red, which stays dark in grey print.
+constexpr double kWarningRed = 0.7, kWarningGreen = 0.1, kWarningBlue = 0.05;
+constexpr double kWarningGap = 8.0;      // between the title and the warning, and the warning and the plot
+constexpr double kWarningLineGap = 3.0;  // between the lines of a long warning
+constexpr double kFrameGrey = 0.3;       // plot frame and tick marks
+constexpr double kGridGrey = 0.88;       // the light grid
 
 // Where the chart is drawn: Cairo for PNG and PDF, the SVG writer below for SVG. Paths are built
 // with MoveTo, LineTo, Circle and ClosePath and drawn by Stroke in the current colour and line.
@@ -338,6 +342,29 @@ std::string FitInTheMiddle(Canvas& canvas, const std::string& text, double max_w
   return "\u2026";
 }
 
+// The text in lines that each fit `room`, broken between words; a word too long for a line of
+// its own is shortened in the middle.
+std::vector<std::string> WrappedLines(Canvas& canvas, const std::string& text, double room) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string word = text.substr(at, end - at);
+    at = end + 1;
+    if (word.empty()) continue;
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (line.empty() || canvas.TextWidth(longer) <= room) {
+      line = longer;
+      continue;
+    }
+    lines.push_back(FitInTheMiddle(canvas, line, room));
+    line = word;
+  }
+  if (!line.empty()) lines.push_back(FitInTheMiddle(canvas, line, room));
+  return lines;
+}
+
 void SetGrey(Canvas& canvas, double grey) { canvas.SetColour(grey, grey, grey); }
 
 void SetSeriesColour(Canvas& canvas, int index) {
@@ -435,7 +462,21 @@ void DrawChart(Canvas& canvas, const Chart& chart, const Extent& extent) {
   SetGrey(canvas, kInk);
   canvas.Text(std::max(kMargin, (width - canvas.TextWidth(chart.title)) / 2), kMargin + kTitleFontSize, chart.title);
 
-  const double plot_top = kMargin + kTitleFontSize + 20;
+  // The warning under the title, centred, wrapped into as many lines as it needs: a warning is
+  // never cut short.
+  double warning_height = 0;
+  if (!chart.warning.empty()) {
+    canvas.SetFont(kLabelFontSize, false);
+    canvas.SetColour(kWarningRed, kWarningGreen, kWarningBlue);
+    for (const std::string& line : WrappedLines(canvas, chart.warning, title_room)) {
+      warning_height += kLabelFontSize + kWarningLineGap;
+      canvas.Text(std::max(kMargin, (width - canvas.TextWidth(line)) / 2),
+                  kMargin + kTitleFontSize + kWarningGap / 2 - kWarningLineGap + warning_height, line);
+    }
+    warning_height += kWarningGap - kWarningLineGap;
+  }
+
+  const double plot_top = kMargin + kTitleFontSize + 20 + warning_height;
   const double plot_bottom = height - kMargin - kAxisTitleFontSize - kLabelFontSize - kTickLength - 14;
 
   // The legend: as many rows as the plot is high, then further columns.

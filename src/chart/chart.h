@@ -4,7 +4,10 @@
 // renderers show as nothing and no reader can search or copy).
 //
 // A chart is plain data: a title, two axis titles, the series, each a label and its points, and
-// optionally the range of the y axis. Every series is one line in its own colour and dash
+// optionally the range of the y axis and a warning: what the reader must know to trust the
+// lines, set in red under the title and wrapped between words, never cut short.
+//
+// Every series is one line in its own colour and dash
 // pattern, with markers of a shape of its own on every third point, starting one point later than
 // the series before it: lines that coincide stay visible and tell apart in grey print. The legend
 // beside the plot names each series; a label too long for it loses characters in the middle, so
@@ -55,6 +58,7 @@ struct Chart {
   std::string y_title;
   std::vector<ChartSeries> series;
   std::optional<YRange> y_range;  // else the range of the points
+  std::string warning;            // empty: none
 };
 
 enum class ChartFormat { kPng, kSvg, kPdf };

@@ -41,7 +41,7 @@ int RunPlot(const PlotOptions& options);
 // convert: one export of a modelling program written as a far-field table.
 struct ConvertOptions {
   std::string file;
-  std::string output_path;  // empty: standard output
+  std::string output_path;  // empty or "-": standard output
   InputOptions input;
 };
 CLI::App* AddConvertCommand(CLI::App& app, ConvertOptions& options);

@@ -12,18 +12,13 @@ CLI::App* AddCompareCommand(CLI::App& app, RunOptions& options) {
   AddFormatOption(*command, options);
   AddDigitsOption(*command, options);
   options.alphas = {30};
+  const OneAlphaValidator alpha;
   command
       ->add_option_function<std::string>(
           "--alpha", [&options](const std::string& text) { options.alphas = *ParseAlphaList(text); },
-          "the Alpha to rank by, a multiple of 5 from 0 to 90 (default 30)")
+          "the Alpha to rank by, " + alpha.get_description() + " (default 30)")
       ->type_name("A")
-      ->check(CLI::Validator(
-          [](std::string& text) -> std::string {
-            const auto alphas = ParseAlphaList(text);
-            if (alphas && alphas->size() == 1 && text != "all") return {};
-            return "'" + text + "' is not a multiple of 5 from 0 to 90";
-          },
-          "", "alpha"));
+      ->check(alpha);
   AddInputOptions(*command, options.input);
   AddJobsOption(*command, options);
   AddOutputOption(*command, options);

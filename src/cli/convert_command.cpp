@@ -8,6 +8,7 @@
 
 #include "cli/commands.h"
 #include "cli/input/input_peek.h"
+#include "cli/options/help.h"
 #include "cli/output/output_file.h"
 #include "cli/run.h"
 #include "cli/stop_signals.h"
@@ -19,6 +20,8 @@
 namespace cli {
 
 namespace {
+
+constexpr std::string_view kCommand = "convert";
 
 // Whether the input begins as a far-field table: its line 11, the first slice's heading, begins
 // with "Azimuth" (the loader's first check). Any of the table's line ends may end the lines.
@@ -39,15 +42,17 @@ bool LooksLikeTable(std::string_view head) {
 
 CLI::App* AddConvertCommand(CLI::App& app, ConvertOptions& options) {
   CLI::App* command =
-      app.add_subcommand("convert",
+      app.add_subcommand(std::string(kCommand),
                          "write an export of a modelling program (nec2c output, xnec2c CSV, delimited columns) as a "
                          "far-field table");
   AddInputOptions(*command, options.input);
+  const OutputPathValidator output_path;
   command
       ->add_option("-o,--output", options.output_path,
-                   "write the table to FILE, which is replaced only once the whole table is written "
-                   "(default: standard output)")
-      ->type_name("FILE");
+                   "write the table to FILE, which is replaced only once the whole table is written; " +
+                       output_path.get_description() + " (the default)")
+      ->type_name("FILE")
+      ->check(output_path);
   command->add_option("FILE", options.file, "the export to convert; - reads standard input")
       ->required()
       ->type_name("FILE");
@@ -64,7 +69,8 @@ int RunConvert(const ConvertOptions& options) {
   }
   const std::optional<importer::Format> forced = options.input.import.format;
   if (!forced && !input.Looked()) {
-    ReportProblem(file, "its format cannot be told from a terminal or a named pipe: name it with --input-format");
+    ReportUsageError(file + ": its format cannot be told from a terminal or a named pipe: name it with --input-format",
+                     kCommand);
     return kExitUsage;
   }
   if (!forced && input.Head().empty()) {
@@ -113,12 +119,13 @@ int RunConvert(const ConvertOptions& options) {
   }
 
   if (!wanted && patterns > 1) {
-    ReportProblem(file, "holds " + std::to_string(patterns) + " patterns, at " + FrequencyList(frequencies) +
-                            ": choose one with --frequency");
+    ReportUsageError(file + ": holds " + std::to_string(patterns) + " patterns, at " + FrequencyList(frequencies) +
+                         ": choose one with --frequency",
+                     kCommand);
     return kExitUsage;
   }
   if (!chosen) {
-    ReportProblem(file, NoPatternAt(*wanted, frequencies));
+    ReportUsageError(file + ": " + NoPatternAt(*wanted, frequencies), kCommand);
     return kExitUsage;
   }
   // A source that names no frequency takes the one given.
@@ -130,7 +137,7 @@ int RunConvert(const ConvertOptions& options) {
   Output output;
   output.WatchStop(StopSignals::WakeDescriptor());
   std::string error;
-  if (!options.output_path.empty() && !output.OpenFile(options.output_path, error)) {
+  if (NamesAFile(options.output_path) && !output.OpenFile(options.output_path, error)) {
     if (StopSignals::Requested()) StopSignals::EndBySignal();  // while waiting for a FIFO's reader
     ReportProblem(options.output_path, "cannot be written: " + error);
     return kExitUsage;
@@ -141,7 +148,8 @@ int RunConvert(const ConvertOptions& options) {
     StopSignals::EndBySignal();
   }
   if (!output.Finish(error)) {
-    ReportProblem(options.output_path.empty() ? "standard output" : options.output_path, "cannot be written: " + error);
+    ReportProblem(!NamesAFile(options.output_path) ? "standard output" : options.output_path,
+                  "cannot be written: " + error);
     return kExitUsage;
   }
   return later_refused ? kExitSomeFailed : kExitDone;

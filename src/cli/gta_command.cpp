@@ -12,17 +12,13 @@ CLI::App* AddGtaCommand(CLI::App& app, RunOptions& options) {
   AddFormatOption(*command, options);
   AddDigitsOption(*command, options);
   options.alphas = *ParseAlphaList("all");
+  const AlphaListValidator alpha_list;
   command
       ->add_option_function<std::string>(
           "--alpha", [&options](const std::string& text) { options.alphas = *ParseAlphaList(text); },
-          "the Alphas to show: all (default) or a comma list of multiples of 5 from 0 to 90")
+          "the Alphas to show: " + alpha_list.get_description() + " (default all)")
       ->type_name("LIST")
-      ->check(CLI::Validator(
-          [](std::string& text) -> std::string {
-            if (ParseAlphaList(text)) return {};
-            return "'" + text + "' is not all or a comma list of multiples of 5 from 0 to 90";
-          },
-          "", "alpha list"));
+      ->check(alpha_list);
   AddInputOptions(*command, options.input);
   AddJobsOption(*command, options);
   AddOutputOption(*command, options);

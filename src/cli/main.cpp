@@ -2,7 +2,6 @@
 // the same figures as the window program.
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -39,8 +38,7 @@ int main(int argc, char** argv) {
   // CLI11 would only say that a command is missing or an argument unexpected; name the word it
   // does not know, and the one that was probably meant.
   if (const std::optional<std::string> unknown = UnknownWord(app, argc, argv)) {
-    const std::string text = UsageErrorText(*unknown, command);
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    ReportUsageError(*unknown, command);
     return kExitUsage;
   }
 

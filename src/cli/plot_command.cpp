@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/options/help.h"
 #include "cli/output/chart_loader.h"
 #include "cli/output/plot_chart.h"
 #include "cli/run.h"
 
 namespace cli {
+
+namespace {
+constexpr std::string_view kCommand = "plot";
+}  // namespace
 
 std::optional<chart::YRange> ParseYRange(std::string_view text) {
   const std::size_t colon = text.find(':');
@@ -30,8 +35,8 @@ std::optional<chart::YRange> ParseYRange(std::string_view text) {
 }
 
 CLI::App* AddPlotCommand(CLI::App& app, PlotOptions& options) {
-  CLI::App* command =
-      app.add_subcommand("plot", "draw G/Ta (or T_total) against Alpha for every file as a PNG, SVG or PDF chart");
+  CLI::App* command = app.add_subcommand(
+      std::string(kCommand), "draw G/Ta (or T_total) against Alpha for every file as a PNG, SVG or PDF chart");
   AddTemperatureOptions(*command, options.run);
   AddInputOptions(*command, options.run.input);
   options.run.alphas = *ParseAlphaList("all");
@@ -87,11 +92,13 @@ CLI::App* AddPlotCommand(CLI::App& app, PlotOptions& options) {
           "the chart's format (default: from the extension of -o); needed with -o -")
       ->type_name("png|svg|pdf")
       ->check(CLI::IsMember({"png", "svg", "pdf"}));
+  const OutputPathValidator output_path;
   command
       ->add_option("-o,--output", options.chart_path,
-                   "the chart: .png, .svg or .pdf, replaced only when complete; - writes to standard output")
+                   "the chart: .png, .svg or .pdf, replaced only when complete; " + output_path.get_description())
       ->type_name("CHART")
       ->required()
+      ->check(output_path)
       ->check(CLI::Validator(
           [&options](std::string& path) -> std::string {
             if (options.format || chart::ChartFormatOf(path)) return {};
@@ -119,19 +126,17 @@ int RunPlot(const PlotOptions& options) {
     const std::string& name = options.labels.empty() ? run.files[index] : options.labels[index];
     for (TableResult& table : work.outcome.tables) lines.push_back({name, std::move(table)});
   };
+  // A PNG or PDF would only garble a terminal; SVG is text. Known before any file is computed.
+  if (options.chart_path == chart::kStandardOutput && options.format != chart::ChartFormat::kSvg &&
+      ::isatty(STDOUT_FILENO) == 1) {
+    ReportUsageError("standard output is a terminal: the chart is not written to it; redirect it", kCommand);
+    return kExitUsage;
+  }
   const int status = RunFiles(run, ComputeTables(run.files, request), take);
   if (status == kExitUsage) return status;
   if (lines.empty()) {
     ReportProblem(options.chart_path, "not written: no file gave a line");
     return kExitSomeFailed;
-  }
-
-  // A PNG or PDF would only garble a terminal; SVG is text.
-  if (options.chart_path == chart::kStandardOutput && options.format != chart::ChartFormat::kSvg &&
-      ::isatty(STDOUT_FILENO) == 1) {
-    std::fprintf(stderr, "%s: standard output is a terminal: the chart is not written to it; redirect it\n",
-                 kProgramName.data());
-    return kExitUsage;
   }
   chart::Chart chart = MakePlotChart(lines, options.quantity, *run.temperatures, options.axis, run.surroundings.tilt);
   if (!options.title.empty()) chart.title = options.title;

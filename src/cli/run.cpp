@@ -1,8 +1,6 @@
 #include "cli/run.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <iostream>
 
 #include "cli/stop_signals.h"
 
@@ -28,15 +26,11 @@ void ReportProblem(std::string_view file, std::string_view what) {
 
 int RunFiles(const RunOptions& options, const ComputeFile& compute, const TakeComputed& take, const FinishOutput& head,
              const FinishOutput& tail) {
-  if (std::count(options.files.begin(), options.files.end(), kStandardInput) > 1) {
-    std::fprintf(stderr, "%s: standard input (-) can be read only once\n", kProgramName.data());
-    return kExitUsage;
-  }
   StopSignals signals;
   Output output;
   output.WatchStop(StopSignals::WakeDescriptor());
   std::string error;
-  if (!options.output_path.empty() && !output.OpenFile(options.output_path, error)) {
+  if (NamesAFile(options.output_path) && !output.OpenFile(options.output_path, error)) {
     if (StopSignals::Requested()) StopSignals::EndBySignal();  // while waiting for a FIFO's reader
     ReportProblem(options.output_path, "cannot be written: " + error);
     return kExitUsage;
@@ -66,14 +60,15 @@ int RunFiles(const RunOptions& options, const ComputeFile& compute, const TakeCo
   }
   // With nothing computed, a named output file keeps what it held: a mistyped input path must
   // not replace earlier results with a bare heading.
-  if (!any_computed && !options.output_path.empty()) {
+  if (!any_computed && NamesAFile(options.output_path)) {
     output.Discard();
     return any_failed ? kExitSomeFailed : kExitDone;
   }
   if (tail) tail(output);
 
   if (!output.Finish(error)) {
-    ReportProblem(options.output_path.empty() ? "standard output" : options.output_path, "cannot be written: " + error);
+    ReportProblem(!NamesAFile(options.output_path) ? "standard output" : options.output_path,
+                  "cannot be written: " + error);
     return kExitUsage;
   }
   return any_failed ? kExitSomeFailed : kExitDone;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/compute/file_runner.h"
@@ -21,14 +22,15 @@ inline constexpr int kExitSomeFailed = 2;
 // "skynoise9-cli: FILE: what" on standard error.
 void ReportProblem(std::string_view file, std::string_view what);
 
-// Runs `compute` over options.files on options.jobs threads. Failures and warnings go to
-// standard error in the files' order; `take` receives each file that was computed, in order,
-// and writes to the output. `head` and `tail` are written before and after. Returns the exit
-// status; a stop signal ends the process by that signal with no output file left behind.
 // The work of a run that only gathers results: each file's tables computed with `request`.
 // The files and the request must outlive the run.
 ComputeFile ComputeTables(const std::vector<std::string>& files, const ComputeRequest& request);
 
+// Runs `compute` over options.files on options.jobs threads. Warnings, refused patterns and
+// failures go to standard error in the files' order; `take` receives each file that was
+// computed, in order, and writes to the output. `head` and `tail` are written before and after;
+// when no file was computed, a file named by -o is left as it was and gets neither. Returns the
+// exit status; a stop signal ends the process by that signal with no output file left behind.
 using TakeComputed = std::function<void(std::size_t index, FileWork& work, Output& output)>;
 using FinishOutput = std::function<void(Output& output)>;
 int RunFiles(const RunOptions& options, const ComputeFile& compute, const TakeComputed& take,

@@ -332,6 +332,75 @@ TEST(Chart, CoincidingSeriesStayVisibleAndApart) {
 }
 
 // A y range sets the axis exactly: its ends, with round ticks inside and none beyond.
+// Where a text stands in an SVG: the x and y of its <text> and its font size.
+struct TextPlace {
+  double x = -1;
+  double y = -1;
+  double size = -1;
+};
+TextPlace PlaceOf(const std::string& svg, const std::string& escaped_text) {
+  const std::size_t at = svg.find(">" + escaped_text + "</text>");
+  if (at == std::string::npos) return {};
+  const std::string element = svg.substr(svg.rfind("<text ", at), at);
+  std::smatch m;
+  if (!std::regex_search(element, m, std::regex(R"re(x="([-0-9.]+)" y="([-0-9.]+)".*font-size:([0-9.]+)px)re")))
+    return {};
+  return {std::stod(m[1]), std::stod(m[2]), std::stod(m[3])};
+}
+
+double FrameTop(const std::string& svg) {
+  std::smatch m;
+  if (!std::regex_search(svg, m, std::regex(R"re(class="frame" d="M [-0-9.]+ ([-0-9.]+))re"))) return -1;
+  return std::stod(m[1]);
+}
+
+// A warning is a line of its own in red between the title and the plot, which moves down for
+// it; a warning wider than the page is set smaller to fit. PNG and PDF draw it as well.
+TEST(Chart, AWarningStandsBetweenTheTitleAndThePlot) {
+  test_support::TempFolder folder;
+  const auto svg_of = [&](const std::string& warning) {
+    Chart c = SweepChart(2);
+    c.warning = warning;
+    EXPECT_TRUE(chart::WriteChart(c, folder.Path("w.svg")).written);
+    return test_support::FileText(folder.Path("w.svg"));
+  };
+  const std::string plain = svg_of("");
+  const std::string warned = svg_of("Over ground: <2> & more");
+  const TextPlace title = PlaceOf(warned, "G/Ta with T_sky 10 K, T_earth 290 K");
+  const TextPlace warning = PlaceOf(warned, "Over ground: &lt;2&gt; &amp; more");
+  ASSERT_GT(warning.y, 0) << warned;
+  EXPECT_LT(title.y, warning.y - warning.size);
+  EXPECT_LT(warning.y, FrameTop(warned));
+  EXPECT_GT(FrameTop(warned), FrameTop(plain) + warning.size);
+  EXPECT_DOUBLE_EQ(chart::kLabelFontSize, warning.size);
+  EXPECT_NE(std::string::npos, warned.find("fill:rgb(179,26,13)\">Over ground")) << "in red";
+  EXPECT_EQ(std::string::npos, plain.find("rgb(179,26,13)"));
+
+  // A warning wider than the page is wrapped between words, every line on the page and in
+  // order above the plot, nothing left out; a word wider than the page loses its middle.
+  std::string long_warning;
+  for (int i = 0; i < 40; ++i) long_warning += (i > 0 ? " ground" : "ground") + std::to_string(i);
+  const std::string wrapped = svg_of(long_warning + " " + std::string(300, 'W'));
+  std::string joined;
+  double last_y = title.y;
+  for (const std::string& text : SvgStrings(wrapped)) {
+    if (!text.starts_with("ground") && !text.starts_with("WW")) continue;
+    const TextPlace line = PlaceOf(wrapped, text);
+    EXPECT_GE(line.x, 0) << text;
+    EXPECT_LE(line.x + LabelWidth(text), chart::kChartWidth) << text;
+    EXPECT_GT(line.y, last_y) << text;
+    last_y = line.y;
+    if (text.starts_with("ground")) joined += (joined.empty() ? "" : " ") + text;
+  }
+  EXPECT_EQ(long_warning, joined);
+  EXPECT_LT(last_y, FrameTop(wrapped));
+  EXPECT_NE(std::string::npos, wrapped.find("W\u2026W")) << wrapped;
+
+  Chart c = SweepChart(1);
+  c.warning = "Over ground";
+  for (const char* name : {"w.png", "w.pdf"}) EXPECT_TRUE(chart::WriteChart(c, folder.Path(name)).written) << name;
+}
+
 TEST(Chart, YRangeSetsTheAxis) {
   test_support::TempFolder folder;
   const std::string path = folder.Path("g.svg");

@@ -522,6 +522,30 @@ TEST_F(CliTest, OutputFileIsReplacedWholeOrNotAtAll) {
 // -o names something that is not a regular file: a FIFO, a device, standard output, a symbolic
 // link. What the run writes goes into it (through the link into its target, existing or not);
 // the node itself is never replaced.
+// "-o -" is standard output in every command that writes text, as without -o; no file named
+// "-" appears.
+TEST_F(CliTest, DashIsStandardOutputInEveryCommand) {
+  std::string csv = "theta,phi,gain\n";
+  for (int phi = 0; phi < 360; phi += 10)
+    for (int theta = 0; theta <= 180; theta += 10) csv += std::to_string(theta) + "," + std::to_string(phi) + ",1.5\n";
+  std::ofstream(Path("pattern.csv")) << csv;
+  const std::vector<std::vector<std::string>> runs = {
+      {"gta", "--sky", "10", "--earth", "290", "--alpha", "30", "beam.txt"},
+      {"compare", "--sky", "10", "--earth", "290", "beam.txt", "isotropic.txt"},
+      {"convert", "pattern.csv"},
+  };
+  for (std::vector<std::string> args : runs) {
+    const CliRun plain = Run(args);
+    ASSERT_EQ(0, plain.status) << plain.err;
+    ASSERT_FALSE(plain.out.empty()) << args[0];
+    args.insert(args.begin() + 1, {"-o", "-"});
+    const CliRun dash = Run(args);
+    EXPECT_EQ(0, dash.status) << dash.err;
+    EXPECT_EQ(plain.out, dash.out) << args[0];
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("-")));
+}
+
 TEST_F(CliTest, OutputGoesIntoWhatIsNotARegularFile) {
   const std::filesystem::path folder = Folder().Root() / "nodes";
   std::filesystem::create_directories(folder);

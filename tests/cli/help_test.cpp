@@ -1,8 +1,13 @@
 // skynoise9-cli's help and usage errors as a user meets them, and the agreement of each command's
 // --help with the manual page: both are read, and an option that one names and the other lacks
 // fails, whoever adds it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -11,6 +16,7 @@
 #include <vector>
 
 #include "fftable/table_writer.h"
+#include "import/import_helpers.h"
 #include "run_cli.h"
 #include "support/temp_folder.h"
 
@@ -234,6 +240,103 @@ TEST(UsageErrors, SayWhatIsWrongSuggestTheNearestNameAndPointToTheHelp) {
     EXPECT_EQ(1, run.status) << c.message;
     EXPECT_EQ("", run.out) << c.message;
     EXPECT_EQ("skynoise9-cli: " + c.message + "\nTry '" + help + " --help' for more information.\n", run.err);
+  }
+}
+
+// Each rule of a value is one validator, which every command that takes the option uses: the
+// same value is refused in the same words by each.
+TEST(UsageErrors, EachRuleOfAValueIsTheSameInEveryCommand) {
+  struct Rule {
+    std::string option;
+    std::string value;
+    std::string message;
+    std::vector<std::string> commands;
+  };
+  const Rule rules[] = {
+      {"--sky", "warm", "--sky: 'warm' is not a temperature from 0 to 9,999,999 K", {"gta", "compare", "plot"}},
+      {"--earth",
+       "9999999.5",
+       "--earth: '9999999.5' is not a temperature from 0 to 9,999,999 K",
+       {"gta", "compare", "plot"}},
+      {"--ground-temperature",
+       "-1",
+       "--ground-temperature: '-1' is not a temperature from 0 to 9,999,999 K",
+       {"gta", "compare", "plot"}},
+      {"--alpha", "0,7", "--alpha: '0,7' is not all or a comma list of multiples of 5 from 0 to 90", {"gta"}},
+      {"--alpha", "0,30", "--alpha: '0,30' is not a multiple of 5 from 0 to 90", {"compare"}},
+      {"-o",
+       "",
+       "--output: the path is empty: name a file, or - for standard output",
+       {"gta", "compare", "convert", "plot"}},
+  };
+  for (const Rule& rule : rules) {
+    for (const std::string& command : rule.commands) {
+      std::vector<std::string> arguments = {command};
+      if (command != "convert") {
+        if (rule.option != "--sky") arguments.insert(arguments.end(), {"--sky", "10"});
+        if (rule.option != "--earth") arguments.insert(arguments.end(), {"--earth", "290"});
+      }
+      if (command == "plot" && rule.option != "-o") arguments.insert(arguments.end(), {"-o", "g.svg"});
+      arguments.insert(arguments.end(), {rule.option, rule.value, "a.txt"});
+      const CliRun run = RunCli(arguments);
+      EXPECT_EQ(1, run.status) << command << " " << rule.option;
+      EXPECT_EQ(
+          "skynoise9-cli: " + rule.message + "\nTry 'skynoise9-cli " + command + " --help' for more information.\n",
+          run.err);
+    }
+  }
+}
+
+// Usage errors that a command finds only once it runs, or that no single option shows: they too
+// point to the command's help.
+TEST(UsageErrors, FoundAfterParsingTheyPointToTheHelpToo) {
+  test_support::TempFolder folder;
+  const std::string sweep = import_test::RunNec2c(folder, "sweep.nec");
+  ASSERT_FALSE(sweep.empty());
+  // Standard input, or standard output, on a terminal of its own.
+  const auto on_terminal = [](int descriptor) {
+    return [descriptor] {
+      const int leader = ::posix_openpt(O_RDWR | O_NOCTTY);
+      if (leader < 0 || ::grantpt(leader) != 0 || ::unlockpt(leader) != 0) _exit(99);
+      const int terminal = ::open(::ptsname(leader), O_RDWR | O_NOCTTY);
+      if (terminal < 0 || ::dup2(terminal, descriptor) < 0) _exit(99);
+    };
+  };
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+    std::function<void()> in_child;
+  };
+  const Case cases[] = {
+      {{"gta", "--sky", "10", "--earth", "290", "-", "a.txt", "-"}, "standard input (-) can be read only once", {}},
+      {{"compare", "--sky", "10", "--earth", "290", "-", "-"}, "standard input (-) can be read only once", {}},
+      {{"plot", "--sky", "10", "--earth", "290", "-o", "g.svg", "-", "-"},
+       "standard input (-) can be read only once",
+       {}},
+      {{"convert", "-o", "sweep.txt", sweep},
+       sweep + ": holds 3 patterns, at 14, 14.2 and 14.4 MHz: choose one with --frequency",
+       {}},
+      {{"convert", "--frequency", "14.3", "-o", "sweep.txt", sweep},
+       sweep + ": no pattern at 14.3 MHz: the file has 14, 14.2 and 14.4 MHz",
+       {}},
+      {{"convert", "-"},
+       "-: its format cannot be told from a terminal or a named pipe: name it with --input-format",
+       on_terminal(0)},
+      {{"plot", "--sky", "10", "--earth", "290", "-o", "-", "--format", "png", "a.txt"},
+       "standard output is a terminal: the chart is not written to it; redirect it",
+       on_terminal(1)},
+  };
+  CliSetup in_folder;
+  in_folder.working_folder = folder.Root().string();
+  for (const Case& c : cases) {
+    CliSetup setup = in_folder;
+    setup.in_child = c.in_child;
+    const CliRun run = RunCli(c.arguments, setup);
+    EXPECT_EQ(1, run.status) << c.message;
+    EXPECT_EQ("skynoise9-cli: " + c.message + "\nTry 'skynoise9-cli " + c.arguments.front() +
+                  " --help' for more information.\n",
+              run.err);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("sweep.txt")));
   }
 }
 

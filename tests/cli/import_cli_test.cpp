@@ -134,10 +134,12 @@ TEST_F(ImportCli, SeveralFrequenciesGiveOneResultEachOrNeedFrequencyToConvert) {
   const Case cases[] = {
       {{"convert", "sweep.out", "-o", "sweep.txt"},
        1,
-       "skynoise9-cli: sweep.out: holds 3 patterns, at 14, 14.2 and 14.4 MHz: choose one with --frequency\n"},
+       "skynoise9-cli: sweep.out: holds 3 patterns, at 14, 14.2 and 14.4 MHz: choose one with --frequency\n"
+       "Try 'skynoise9-cli convert --help' for more information.\n"},
       {{"convert", "sweep.out", "--frequency", "14.3", "-o", "sweep.txt"},
        1,
-       "skynoise9-cli: sweep.out: no pattern at 14.3 MHz: the file has 14, 14.2 and 14.4 MHz\n"},
+       "skynoise9-cli: sweep.out: no pattern at 14.3 MHz: the file has 14, 14.2 and 14.4 MHz\n"
+       "Try 'skynoise9-cli convert --help' for more information.\n"},
       {Args(kGta, {"--frequency", "14.3", "sweep.out"}), 2,
        "skynoise9-cli: sweep.out: no pattern at 14.3 MHz: the file has 14, 14.2 and 14.4 MHz\n"},
   };

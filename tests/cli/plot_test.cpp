@@ -17,6 +17,7 @@
 
 #include "chart/chart.h"
 #include "cli_tables.h"
+#include "fftable/table_writer.h"
 #include "import/import_helpers.h"
 #include "run_cli.h"
 #include "support/temp_folder.h"
@@ -250,7 +251,64 @@ TEST(Plot, ABinaryChartIsNotWrittenToATerminal) {
     const CliRun run =
         cli_test::RunCli({"plot", "--sky", "10", "--earth", "290", "iso.txt", "-o", "-", "--format", format}, setup);
     EXPECT_EQ(1, run.status) << format;
-    EXPECT_EQ("skynoise9-cli: standard output is a terminal: the chart is not written to it; redirect it\n", run.err);
+    EXPECT_EQ(
+        "skynoise9-cli: standard output is a terminal: the chart is not written to it; redirect it\n"
+        "Try 'skynoise9-cli plot --help' for more information.\n",
+        run.err);
+  }
+}
+
+// A pattern over ground (nothing below the horizon) carries the warning its text gives on the
+// chart, on a line under the title: in the SVG as text, in the PDF and PNG drawn by Cairo. With
+// other files beside it, the warning points to the legend, which marks it.
+TEST(Plot, APatternOverGroundCarriesItsWarning) {
+  test_support::TempFolder folder;
+  // Gain only above the horizon: the zenith half of an isotropic pattern at +3 dBi.
+  fftable::WriteTableFile(folder.Path("over.txt"), [](int theta, int) { return theta > 90 ? -999.99 : 3.0; }, {});
+  fftable::WriteTableFile(folder.Path("iso.txt"), fftable::PatternGain({}), {});
+  const std::string kAll =
+      "Over ground: the pattern holds its ground (nothing below the horizon), so T_loss includes what the ground "
+      "absorbs";
+  const std::string kSome = "Over ground where marked: the pattern holds its ground";
+  struct Case {
+    std::vector<std::string> files;
+    std::string warning;  // "" for none
+  };
+  const Case cases[] = {
+      {{"over.txt"}, kAll},
+      {{"over.txt", "over.txt"}, "Over ground: the patterns hold their ground (nothing below the horizon)"},
+      {{"iso.txt", "over.txt"}, kSome},
+      {{"iso.txt"}, ""},
+  };
+  cli_test::CliSetup in_folder;
+  in_folder.working_folder = folder.Root().string();
+  for (const Case& c : cases) {
+    const std::string name = c.files.front() + " and " + std::to_string(c.files.size() - 1) + " more";
+    for (const char* format : {"svg", "pdf", "png"}) {
+      const std::string chart_path = folder.Path(std::string("g.") + format);
+      std::vector<std::string> arguments = {"plot", "--sky", "10", "--earth", "290", "-o", chart_path};
+      arguments.insert(arguments.end(), c.files.begin(), c.files.end());
+      const CliRun run = cli_test::RunCli(arguments, in_folder);
+      ASSERT_EQ(0, run.status) << name << " " << format << ": " << run.err;
+      const std::string chart = test_support::FileText(chart_path);
+      if (std::string(format) == "png") {
+        EXPECT_EQ(0u, chart.find("\x89PNG")) << name;
+      } else if (std::string(format) == "svg") {
+        const std::size_t at = chart.find(">Over ground");
+        EXPECT_EQ(c.warning.empty(), at == std::string::npos) << name << "\n" << chart;
+        if (!c.warning.empty()) {
+          EXPECT_NE(std::string::npos, chart.find(">" + c.warning)) << name << "\n" << chart;
+        }
+        if (c.warning == kSome) {
+          EXPECT_NE(std::string::npos, chart.find(">over.txt [over-ground]</text>")) << chart;
+        }
+      } else {
+        std::unique_ptr<poppler::document> document(poppler::document::load_from_file(chart_path));
+        ASSERT_NE(nullptr, document);
+        const std::string text = std::unique_ptr<poppler::page>(document->create_page(0))->text().to_latin1();
+        EXPECT_EQ(c.warning.empty(), text.find("Over ground") == std::string::npos) << name << "\n" << text;
+      }
+    }
   }
 }
 

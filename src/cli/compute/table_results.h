@@ -80,9 +80,6 @@ struct ComputeRequest {
   std::function<gta::Refusable<NoiseTemperatures>(std::optional<double> frequency_mhz)> temperatures_at;
 };
 
-// The name that stands for standard input.
-inline constexpr std::string_view kStandardInput = "-";
-
 class TableComputer {
  public:
   // Computes the file (a path, or "-" for standard input): a far-field table, or an export of a

@@ -19,6 +19,9 @@
 
 namespace cli {
 
+// The name that stands for standard input.
+inline constexpr std::string_view kStandardInput = "-";
+
 class PeekedInput {
  public:
   PeekedInput() = default;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -270,6 +271,11 @@ std::string UsageErrorText(std::string_view message, std::string_view command) {
   text += "\nTry '" + std::string(kProgramName);
   if (!command.empty()) text += " " + std::string(command);
   return text + " --help' for more information.\n";
+}
+
+void ReportUsageError(std::string_view message, std::string_view command) {
+  const std::string text = UsageErrorText(message, command);
+  std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 std::optional<std::string> UnknownWord(const CLI::App& app, int argc, const char* const* argv) {

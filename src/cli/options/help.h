@@ -37,6 +37,11 @@ std::string CommandOf(const CLI::App& app, int argc, const char* const* argv);
 // is: "Try 'skynoise9-cli gta --help' for more information."
 std::string UsageErrorText(std::string_view message, std::string_view command);
 
+// A usage error that a command finds only once it runs (an export that holds several
+// frequencies and no --frequency, a chart for a terminal): written to standard error as
+// UsageErrorText gives it, so that it points to the command's help as a parser's error does.
+void ReportUsageError(std::string_view message, std::string_view command);
+
 // "missing command: gta, compare, convert or plot".
 std::string MissingCommandText(const CLI::App& app);
 

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "cli/input/input_peek.h"
 #include "cli/output/shortest_text.h"
 
 namespace cli {
@@ -103,7 +104,7 @@ std::string ImportFailureText(const importer::ImportError& error) {
 }
 
 std::string NecDeckFailure(const std::string& path) {
-  const std::string name = path == "-" ? std::string("FILE") : path;
+  const std::string name = path == kStandardInput ? std::string("FILE") : path;
   return "a NEC input deck: run nec2c -i " + name + " -o OUT first, then give OUT";
 }
 

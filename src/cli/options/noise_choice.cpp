@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "cli/options/validators.h"
 #include "cli/output/shortest_text.h"
 #include "environment/man_made.h"
 #include "gta/noise_table_file.h"
@@ -261,7 +262,8 @@ std::string ModelListing() {
       "takes a set that gives both, --noise-table reads the user's own. f is the\n"
       "frequency in MHz: the one a file states, else --frequency. A model refuses a\n"
       "frequency outside its range, which is where it can give a temperature of at\n"
-      "most 9,999,999 K within what its source covers.\n";
+      "most " +
+      TemperatureLimitText() + " K within what its source covers.\n";
   for (const NoiseModel& model : gta::NoiseModels()) {
     // Man-made noise is brightness near the horizon now (--man-made), listed with the surroundings.
     if (environment::ManMadeEnvironmentNamed(model.name) != nullptr) continue;
@@ -277,14 +279,15 @@ std::string ModelListing() {
     text += Indented("Source: " + model.source);
   }
   text += "\n--noise-table FILE: sky and earth, from the file's first to its last frequency\n";
-  text += Indented(
-      "CSV rows of frequency_mhz,sky_k,earth_k with rising frequencies and temperatures above 0 and at most "
-      "9,999,999 K; an optional header line of those names in any case, blank lines and # comments; a UTF-8 "
-      "byte-order mark and CR LF line ends are accepted\n"
-      "log(T_sky - 2.725 K) and log(T_earth - 290 K) interpolated linearly in log f between the rows, which "
-      "follows a floor plus a power law; a column that does not lie wholly above its floor is interpolated as "
-      "log T\n"
-      "Source: the user");
+  text +=
+      Indented("CSV rows of frequency_mhz,sky_k,earth_k with rising frequencies and temperatures above 0 and at most " +
+               TemperatureLimitText() +
+               " K; an optional header line of those names in any case, blank lines and # comments; a UTF-8 "
+               "byte-order mark and CR LF line ends are accepted\n"
+               "log(T_sky - 2.725 K) and log(T_earth - 290 K) interpolated linearly in log f between the rows, which "
+               "follows a floor plus a power law; a column that does not lie wholly above its floor is interpolated as "
+               "log T\n"
+               "Source: the user");
   return text;
 }
 

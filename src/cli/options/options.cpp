@@ -1,18 +1,15 @@
 #include "cli/options/options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <thread>
 
+#include "cli/input/input_peek.h"
 #include "environment/man_made.h"
-#include "gta/sweep.h"
 
 namespace cli {
 
 namespace {
-
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 // Man-made noise is brightness near the horizon now, not a temperature of the earth; a ground
 // replaces the uniform earth; without either of those, surroundings with a model have an earth
@@ -65,51 +62,18 @@ void AddNoiseOptions(CLI::App& command, RunOptions& options) {
 
 }  // namespace
 
-std::optional<float> ParseTemperature(std::string_view text) {
-  float value = 0.0F;
-  const char* end = text.data() + text.size();
-  // One correctly rounded conversion straight to single, as the window's entry does.
-  const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
-  if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
-  if (!gta::IsSweepTemperature(value)) return std::nullopt;
-  return value + 0.0F;  // -0 is 0
-}
-
-std::optional<std::vector<std::int16_t>> ParseAlphaList(std::string_view text) {
-  if (text == "all") return std::vector<std::int16_t>(gta::kAllAlphas.begin(), gta::kAllAlphas.end());
-  std::vector<std::int16_t> alphas;
-  while (true) {
-    const std::size_t comma = text.find(',');
-    const std::string_view item = text.substr(0, comma);
-    int value = -1;
-    const auto [stop, error] = std::from_chars(item.data(), item.data() + item.size(), value);
-    if (item.empty() || error != std::errc{} || stop != item.data() + item.size() || value < gta::kAlphaFirst ||
-        value > gta::kAlphaLast || value % gta::kAlphaStep != 0)
-      return std::nullopt;
-    alphas.push_back(static_cast<std::int16_t>(value));
-    if (comma == std::string_view::npos) break;
-    text.remove_prefix(comma + 1);
-  }
-  std::sort(alphas.begin(), alphas.end());
-  alphas.erase(std::unique(alphas.begin(), alphas.end()), alphas.end());
-  return alphas;
-}
-
 void AddTemperatureOptions(CLI::App& command, RunOptions& options) {
-  const auto add = [&](const char* name, const char* what, std::optional<float>& target) {
+  const KelvinValidator kelvin;
+  const auto add = [&](const char* name, const std::string& what, std::optional<float>& target) {
     command
         .add_option_function<std::string>(
-            name, [&target](const std::string& text) { target = ParseTemperature(text); }, what)
+            name, [&target](const std::string& text) { target = ParseTemperature(text); },
+            what + " temperature in kelvin, " + kelvin.get_description())
         ->type_name("K")
-        ->check(CLI::Validator(
-            [](std::string& text) -> std::string {
-              if (ParseTemperature(text)) return {};
-              return Quoted(text) + " is not a temperature from 0 to 9,999,999 K";
-            },
-            "", "temperature"));
+        ->check(kelvin);
   };
-  add("--sky", "sky temperature in kelvin, 0 to 9,999,999", options.t_sky_k);
-  add("--earth", "earth temperature in kelvin, 0 to 9,999,999", options.t_earth_k);
+  add("--sky", "sky", options.t_sky_k);
+  add("--earth", "earth", options.t_earth_k);
   AddNoiseOptions(command, options);
   AddSurroundingsOptions(command, options.surroundings);
 }
@@ -158,14 +122,25 @@ void AddJobsOption(CLI::App& command, RunOptions& options) {
 }
 
 void AddOutputOption(CLI::App& command, RunOptions& options) {
+  const OutputPathValidator output_path;
   command
-      .add_option("-o,--output", options.output_path,
-                  "write to FILE, which is replaced only once the whole output is written")
-      ->type_name("FILE");
+      .add_option(
+          "-o,--output", options.output_path,
+          "write to FILE, which is replaced only once the whole output is written; " + output_path.get_description())
+      ->type_name("FILE")
+      ->check(output_path);
 }
 
 void AddFilesArgument(CLI::App& command, RunOptions& options) {
-  command.add_option("FILE", options.files, "far-field table files; - reads standard input")
+  command
+      .add_option_function<std::vector<std::string>>(
+          "FILE",
+          [&options](const std::vector<std::string>& files) {
+            if (std::count(files.begin(), files.end(), kStandardInput) > 1)
+              throw CLI::ValidationError("standard input (-) can be read only once");
+            options.files = files;
+          },
+          "far-field table files; - reads standard input")
       ->required()
       ->type_name("FILE");
 }

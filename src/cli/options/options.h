@@ -1,5 +1,6 @@
-// The options the commands share, and their checks. CLI11 parses; what a value means (a
-// temperature in the window's range, an Alpha of the sweep) is decided here, once.
+// The options the commands share. CLI11 parses, and each value is judged by its named rule
+// (validators.h); what the options mean together (one temperature for each side, surroundings
+// that agree with the earth) is checked here once the command is parsed.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -13,6 +14,7 @@
 #include "cli/options/input_options.h"
 #include "cli/options/noise_choice.h"
 #include "cli/options/surroundings_options.h"
+#include "cli/options/validators.h"
 #include "cli/output/report.h"
 
 namespace cli {
@@ -29,16 +31,10 @@ struct RunOptions {
   OutputFormat format = OutputFormat::kText;
   int digits = 0;  // of the CSV's figures: 0 for the shortest exact text, else significant digits
   unsigned jobs = 1;
-  std::string output_path;  // empty: standard output
+  std::string output_path;  // empty or "-": standard output
   std::vector<std::string> files;
   InputOptions input;
 };
-
-// A temperature as the window takes it: a decimal number rounded once to single precision,
-// from 0 to 9,999,999 K. nullopt for anything else.
-std::optional<float> ParseTemperature(std::string_view text);
-// "all", or a comma list of multiples of 5 from 0 to 90; sorted, each once. nullopt otherwise.
-std::optional<std::vector<std::int16_t>> ParseAlphaList(std::string_view text);
 
 // --sky, --earth, the noise models, the surroundings (--man-made, --ground, --atmosphere, --tilt,
 // --beam-azimuth) and --list-models. Once the command is parsed, they are
@@ -52,7 +48,9 @@ void AddFormatOption(CLI::App& command, RunOptions& options);
 // it is a usage error.
 void AddDigitsOption(CLI::App& command, RunOptions& options);
 void AddJobsOption(CLI::App& command, RunOptions& options);
+// -o FILE of gta and compare (OutputPathValidator).
 void AddOutputOption(CLI::App& command, RunOptions& options);
+// FILE...: standard input (-) at most once, else a usage error.
 void AddFilesArgument(CLI::App& command, RunOptions& options);
 
 // The request of a run: its Alphas, its input options, and each table's temperatures from

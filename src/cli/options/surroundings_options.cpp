@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "cli/options/options.h"
+#include "cli/options/validators.h"
 #include "cli/output/shortest_text.h"
 #include "environment/atmosphere.h"
 #include "environment/ground.h"
@@ -85,18 +85,14 @@ void AddSurroundingsOptions(CLI::App& command, SurroundingsOptions& options) {
                    ") or EPS,SIGMA with EPS >= 1 and SIGMA >= 0";
           },
           "", "ground"));
+  const KelvinValidator kelvin;
   command
       .add_option_function<std::string>(
           "--ground-temperature",
           [&options](const std::string& text) { options.ground_temperature_k = ParseTemperature(text); },
-          "the ground's physical temperature in kelvin (default 290)")
+          "the ground's physical temperature in kelvin, " + kelvin.get_description() + " (default 290)")
       ->type_name("K")
-      ->check(CLI::Validator(
-          [](std::string& text) -> std::string {
-            if (ParseTemperature(text)) return {};
-            return "'" + text + "' is not a temperature from 0 to 9,999,999 K";
-          },
-          "", "temperature"));
+      ->check(kelvin);
   command
       .add_option_function<std::string>(
           "--atmosphere", [&options](const std::string& text) { options.atmosphere = text == "standard"; },

@@ -30,6 +30,17 @@ double BeamElevationDeg(const TableResult& result, int alpha, gta::Tilt tilt) {
   return turned;
 }
 
+std::string OverGroundWarning(const std::vector<PlotLine>& lines) {
+  const auto over_ground = static_cast<std::size_t>(
+      std::count_if(lines.begin(), lines.end(), [](const PlotLine& line) { return line.result.over_ground; }));
+  if (over_ground == 0) return {};
+  std::string warning = "Over ground";
+  // Where only some are, their legends name it ("[over-ground]").
+  if (over_ground < lines.size()) warning += " where marked";
+  warning += over_ground == 1 ? ": the pattern holds its ground" : ": the patterns hold their ground";
+  return warning + " (nothing below the horizon), so T_loss includes what the ground absorbs";
+}
+
 chart::Chart MakePlotChart(const std::vector<PlotLine>& lines, PlotQuantity quantity, const NoiseChoice& temperatures,
                            PlotAxis axis, gta::Tilt tilt) {
   std::optional<NoiseTemperatures> shared;
@@ -54,6 +65,7 @@ chart::Chart MakePlotChart(const std::vector<PlotLine>& lines, PlotQuantity quan
   const bool gta = quantity == PlotQuantity::kGta;
   chart::Chart chart;
   chart.title = std::string(gta ? "G/Ta" : "T_total") + " against Alpha: " + description;
+  chart.warning = OverGroundWarning(lines);
   chart.x_title = axis == PlotAxis::kAlpha ? "Alpha (degrees)" : "Beam elevation (degrees)";
   chart.y_title = gta ? "G/Ta (dB/K)" : "T_total (K)";
   for (const PlotLine& line : lines) {

@@ -28,8 +28,13 @@ struct PlotLine {
 // "dipole.txt", or "yagi.nec, 144 MHz" for a table that states its frequency.
 std::string PlotLabel(std::string_view file, const TableResult& result);
 
-// The lines in the order given. Where every table got the same temperatures, the title gives
-// their kelvin; else each line's legend does.
+// The chart's warning when any table is over ground (TableResult::over_ground): its pattern
+// holds the ground and T_loss what the ground absorbs, as the text's "Over ground" line says;
+// empty when none is.
+std::string OverGroundWarning(const std::vector<PlotLine>& lines);
+
+// The lines in the order given, under the over-ground warning where it applies. Where every table got the same
+// temperatures, the title gives their kelvin; else each line's legend does.
 chart::Chart MakePlotChart(const std::vector<PlotLine>& lines, PlotQuantity quantity, const NoiseChoice& temperatures,
                            PlotAxis axis = PlotAxis::kAlpha, gta::Tilt tilt = gta::Tilt::kStep);
 
