@@ -69,7 +69,8 @@ class LoadScreenTest : public ::testing::Test {
 TEST_F(LoadScreenTest, TheScreenTitleAndPauseOfALoad) {
   console.PrintItem(" Enter FFTab's file name  _ _ _ .txt");
   console.PrintText("? table.txt", console::EndLine::kYes);
-  const std::string path = folder.Write("table.txt", fftable::TableText(Distinct, WithDecimal(DecimalMark::kCommaColumn33)));
+  const std::string path =
+      folder.Write("table.txt", fftable::TableText(Distinct, WithDecimal(DecimalMark::kCommaColumn33)));
   const std::uint64_t start_ms = platform.now_ms;
   ASSERT_EQ(LoadOutcome::kLoaded, Load(path).outcome);
 
