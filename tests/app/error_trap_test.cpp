@@ -39,9 +39,8 @@ std::string Rows(const std::vector<std::string>& rows) {
 enum class Shown { kNotFound, kFormat, kFatal };
 
 // The values of the step marker, in the order of a table row's columns.
-constexpr std::array<int, 6> kSteps = {fftable::kStepNone,         fftable::kStepOpen,
-                                       fftable::kStepFirstHeader,  fftable::kStepSecondHeader,
-                                       fftable::kStepThirdHeader,  fftable::kStepDataLine};
+constexpr std::array<int, 6> kSteps = {fftable::kStepNone,         fftable::kStepOpen,        fftable::kStepFirstHeader,
+                                       fftable::kStepSecondHeader, fftable::kStepThirdHeader, fftable::kStepDataLine};
 
 class ErrorTrapTable : public ::testing::Test {
  protected:
@@ -53,8 +52,12 @@ class ErrorTrapTable : public ::testing::Test {
       return folder.Write(name, fftable::TableText([](int, int) { return 0.0; }, options));
     };
     // A file that stops a load at each step with error 62 (a missing file stops it at step 20).
-    paths = {"", folder.Path("missing.txt"), truncated("at100.txt", 373), truncated("at110.txt", 374),
-             truncated("at120.txt", 375), truncated("at130.txt", 14)};
+    paths = {"",
+             folder.Path("missing.txt"),
+             truncated("at100.txt", 373),
+             truncated("at110.txt", 374),
+             truncated("at120.txt", 375),
+             truncated("at130.txt", 14)};
   }
 
   // Leaves the loader's step marker at `step` by a load that fails there.
