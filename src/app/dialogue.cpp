@@ -80,7 +80,7 @@ void RunDialogue(console::Console& console, RunState& state) {
         EnterFFTabName(console, state);
         const fftable::LoadResult loaded = LoadWithProgress(console, state.loader, state.FFTabName, state.table);
         if (loaded.outcome == fftable::LoadOutcome::kRejected) {
-          ShowRejection(console, loaded.notice);
+          ShowRejection(console, RejectionNotice(loaded.failure.fault));
           continue;
         }
         ShowResults(console, state.table, state.sweep, state.T_sky, state.T_earth);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/dialogue.h"
+#include "app/load_screen.h"
 #include "console/error_report.h"
 #include "runtime/number_format.h"
 
@@ -37,8 +38,8 @@ TrapCase ClassifyError(runtime::ErrorNumber number, fftable::FFTabStepValue FFTa
 void ErrorTrap::Take(const runtime::RuntimeError& error) {
   const StepRunner guarded = [this](const std::function<void()>& step) { Guarded(console_, step); };
   switch (ClassifyError(error.Number(), state_.loader.FFTabStep())) {
-    case TrapCase::kNotFound: ShowRejection(console_, {" The FF Table file has not been found!"}, guarded); return;
-    case TrapCase::kFormat: ShowRejection(console_, fftable::LineCountNotice(), guarded); return;
+    case TrapCase::kNotFound: ShowRejection(console_, NotFoundNotice(), guarded); return;
+    case TrapCase::kFormat: ShowRejection(console_, LineCountNotice(), guarded); return;
     case TrapCase::kFatal: ShowFatalNotice(error); runtime::EndProgram();
   }
 }

@@ -4,8 +4,38 @@
 
 #include "runtime/cp437.h"
 #include "runtime/number_format.h"
+#include "runtime/product.h"
 
 namespace app {
+
+std::string LoadTitle(std::string_view ffTabName) {
+  std::string title(runtime::kLoadTitlePrefix);
+  title += ffTabName;
+  return title;
+}
+
+std::vector<std::string> LayoutNotice() {
+  return {" The FF Table file is not in accordance with the right format",
+          " (due to wrong number of lines and/or wrong content of lines", " and/or not organized as Azimuth slices)."};
+}
+
+std::vector<std::string> ResolutionNotice() { return {" The FF Table must be of 1 deg. resolution but is not!"}; }
+
+std::vector<std::string> LineCountNotice() {
+  return {" The FF Table file is not in accordance with the right format",
+          " (number of lines and/or content of lines)."};
+}
+
+std::vector<std::string> NotFoundNotice() { return {" The FF Table file has not been found!"}; }
+
+std::vector<std::string> RejectionNotice(fftable::LoadFault fault) {
+  switch (fault) {
+    case fftable::LoadFault::kLayout: return LayoutNotice();
+    case fftable::LoadFault::kResolution: return ResolutionNotice();
+    case fftable::LoadFault::kLineCount: return LineCountNotice();
+    default: return {};
+  }
+}
 
 namespace {
 
@@ -16,7 +46,7 @@ class LoadScreen : public fftable::LoadObserver {
   LoadScreen(console::Console& console, std::string_view ffTabName) : console_(console), name_(ffTabName) {}
 
   void TestPassAccepted() override {
-    console_.SetWindowTitle(fftable::LoadTitle(name_));
+    console_.SetWindowTitle(LoadTitle(name_));
     console_.Delay(2);
   }
 

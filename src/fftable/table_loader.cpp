@@ -5,26 +5,8 @@
 #include "fftable/table_builder.h"
 #include "fftable/table_format.h"
 #include "runtime/errors.h"
-#include "runtime/product.h"
 
 namespace fftable {
-std::vector<std::string> LayoutNotice() {
-  return {" The FF Table file is not in accordance with the right format",
-          " (due to wrong number of lines and/or wrong content of lines", " and/or not organized as Azimuth slices)."};
-}
-
-std::vector<std::string> ResolutionNotice() { return {" The FF Table must be of 1 deg. resolution but is not!"}; }
-
-std::vector<std::string> LineCountNotice() {
-  return {" The FF Table file is not in accordance with the right format",
-          " (number of lines and/or content of lines)."};
-}
-
-std::string LoadTitle(std::string_view ffTabName) {
-  std::string title(runtime::kLoadTitlePrefix);
-  title += ffTabName;
-  return title;
-}
 
 std::string_view TableLoader::ReadOrRaise(std::source_location where) {
   if (replay_next_ < replay_count_) {
@@ -53,12 +35,12 @@ LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, 
     text = ReadOrRaise();
     if (passes == Passes::kOnce && line_number > kPreambleLines) replay_[kept++].assign(text.data(), text.size());
     if (line_number == kHeadingLine && !BeginsWith(text, kHeadingWord))
-      return {LoadOutcome::kRejected, LayoutNotice(), Rejection::kLayout};
+      return {LoadOutcome::kRejected, {LoadFault::kLayout, kHeadingLine}};
     if (line_number == kFirstDataLine) first_azimuth = AzimuthField(text);
   }
   const float second_azimuth = AzimuthField(text);
   if (second_azimuth - first_azimuth != 1.0F)
-    return {LoadOutcome::kRejected, ResolutionNotice(), Rejection::kResolution};
+    return {LoadOutcome::kRejected, {LoadFault::kResolution, kSecondDataLine}};
 
   if (passes == Passes::kReopen) file_.Close();
   observer.TestPassAccepted();
@@ -110,12 +92,42 @@ LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, 
   }
 
   // The last line read must be the data line for theta 0, azimuth 360.
-  if (!BeginsWith(text, kLastLineWord)) return {LoadOutcome::kRejected, LineCountNotice(), Rejection::kLineCount};
+  if (!BeginsWith(text, kLastLineWord)) return {LoadOutcome::kRejected, {LoadFault::kLineCount, lines_read_}};
 
   builder.Finish();
 
   file_.Close();
   return {LoadOutcome::kLoaded, {}};
+}
+
+LoadResult TableLoader::TryLoadFFTab(const std::string& utf8_path, FFTable& table, LoadObserver& observer,
+                                     const runtime::StopCheck& stop_check, Passes passes) {
+  try {
+    return LoadFFTab(utf8_path, table, observer, stop_check, passes);
+  } catch (const runtime::RuntimeError& error) {
+    return {LoadOutcome::kFailed, FailureOf(error)};
+  }
+}
+
+LoadFailure TableLoader::FailureOf(const runtime::RuntimeError& error) const {
+  const int number = error.Number();
+  LoadFailure failure{LoadFault::kOtherError, 0, number, FFTabStep_};
+  switch (number) {
+    case runtime::kFileNotFound: failure.fault = LoadFault::kNotFound; break;
+    case runtime::kPathNotFound: failure.fault = LoadFault::kFolderMissing; break;
+    case runtime::kPermissionDenied: failure.fault = LoadFault::kPermissionDenied; break;
+    case runtime::kDeviceUnavailable: failure.fault = LoadFault::kDeviceNotReady; break;
+    case runtime::kPathFileAccessError:
+      failure.fault = LoadFault::kReadError;
+      failure.line = lines_read_ + 1;
+      break;
+    case runtime::kInputPastEndOfFile:
+      failure.fault = lines_read_ == 0 ? LoadFault::kEmpty : LoadFault::kEndsEarly;
+      failure.line = lines_read_;
+      break;
+    default: break;
+  }
+  return failure;
 }
 
 }  // namespace fftable

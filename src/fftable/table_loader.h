@@ -5,37 +5,59 @@
 // azimuth fields of lines 13 and 14); the file is then read again from its start, and its 181
 // slices are read. The loader knows no screen: what a front end shows while it works (the
 // window's title and pause, the progress lines, the decimal-comma notice) it learns through a
-// LoadObserver, and a stop request reaches it through the stop check. A file the loader's own
-// tests refuse comes back as kRejected with the reason as data. Failed file operations raise
-// numbered run-time errors, with FFTabStep telling the error trap which reading step failed.
+// LoadObserver, and a stop request reaches it through the stop check. It knows no words either:
+// a file the loader's own tests refuse comes back as kRejected with the reason as a LoadFailure,
+// and each front end words it. Failed file operations raise numbered run-time errors, with
+// FFTabStep telling the error trap which reading step failed; TryLoadFFTab gives them as a
+// LoadFailure instead, for a front end that words every failure itself.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "fftable/ff_table.h"
 #include "fftable/power_cache.h"
 #include "fftable/table_file.h"
 #include "fftable/table_format.h"
+#include "runtime/errors.h"
 
 namespace fftable {
 
-enum class LoadOutcome { kLoaded, kRejected };
+// kRejected: the loader's own tests refused the file. kFailed: a file operation failed (only
+// TryLoadFFTab returns it; LoadFFTab raises the run-time error instead).
+enum class LoadOutcome { kLoaded, kRejected, kFailed };
 
-// Why the loader's own tests refused a file.
-enum class Rejection {
+// Why a load gave no table.
+enum class LoadFault {
   kNone,
+  // The loader's own tests (the outcome kRejected).
   kLayout,      // line 11 does not begin with "Azimuth"
   kResolution,  // the azimuth fields of lines 13 and 14 do not differ by 1
   kLineCount,   // the last data line does not begin with "360"
+  // Failed file operations (the outcome kFailed).
+  kNotFound,          // no file to read by that name: missing, a folder, or refused for a cause the open cannot tell
+  kFolderMissing,     // a folder of the path does not exist
+  kPermissionDenied,  // access denied, or the file is locked
+  kDeviceNotReady,    // the device holding the file is not there or not ready
+  kReadError,         // a read failed for another cause than the end of the file
+  kEmpty,             // the file has no line at all
+  kEndsEarly,         // the file ends before the table does
+  kOtherError,        // any other run-time error: `error_number` and `step` tell it
+};
+
+struct LoadFailure {
+  LoadFault fault = LoadFault::kNone;
+  // The line the fault concerns: 11, 14 or 65,893 for the tests, the last line of a file that
+  // ends early, the line a read failed on; 0 where no line is concerned.
+  long long line = 0;
+  int error_number = 0;  // the run-time error behind a failed file operation
+  int step = 0;          // FFTabStep when it failed
 };
 
 struct LoadResult {
   LoadOutcome outcome;
-  std::vector<std::string> notice;  // the rejection notice's lines when rejected
-  Rejection rejection = Rejection::kNone;
+  LoadFailure failure;  // kNone when loaded
 };
 
 // What a front end may show while a table loads. Every event comes from the loading thread;
@@ -70,19 +92,18 @@ enum FFTabStepValue : int {
   kStepDataLine = 130,
 };
 
-// The loader's own rejection notices.
-std::vector<std::string> LayoutNotice();
-std::vector<std::string> ResolutionNotice();
-std::vector<std::string> LineCountNotice();
-
-// The window title during and after a load: the product and version, nine blanks, the name.
-std::string LoadTitle(std::string_view ffTabName);
-
 class TableLoader {
  public:
   // `utf8_path` is the file's name as the file system knows it.
   LoadResult LoadFFTab(const std::string& utf8_path, FFTable& table, LoadObserver& observer,
                        const runtime::StopCheck& stop_check, Passes passes = Passes::kReopen);
+  // LoadFFTab, with a failed file operation given as the outcome kFailed and its reason instead
+  // of a raised run-time error. Anything else thrown (a stop request, an observer's own
+  // exception) passes through.
+  LoadResult TryLoadFFTab(const std::string& utf8_path, FFTable& table, LoadObserver& observer,
+                          const runtime::StopCheck& stop_check, Passes passes = Passes::kReopen);
+  // Why the run-time error that the last load raised ended it.
+  LoadFailure FailureOf(const runtime::RuntimeError& error) const;
 
   // 0 until the first load; never reset.
   FFTabStepValue FFTabStep() const { return FFTabStep_; }

@@ -124,4 +124,39 @@ void RunSweep(const runtime::StopCheck& stop_check, const fftable::FFTable& tabl
   }
 }
 
+namespace {
+
+// Passes every step on, and keeps whether the average gain is done.
+class SweepStage : public SweepObserver {
+ public:
+  explicit SweepStage(SweepObserver& next) : next_(next) {}
+  void AverageGainComputed(const Sweep& sweep) override {
+    average_gain_done = true;
+    next_.AverageGainComputed(sweep);
+  }
+  void RowComputed(const Sweep& sweep, std::int16_t Alpha) override { next_.RowComputed(sweep, Alpha); }
+  bool average_gain_done = false;
+
+ private:
+  SweepObserver& next_;
+};
+
+}  // namespace
+
+SweepFailure CatchSweepFailure(const Sweep& sweep, SweepObserver& observer,
+                               const std::function<void(SweepObserver&)>& run) {
+  SweepStage stage(observer);
+  try {
+    run(stage);
+  } catch (const runtime::RuntimeError& error) {
+    // The average gain works at Alpha 0; each row sets its Alpha before it computes.
+    SweepFailure failure{SweepFault::kOtherError, sweep.Alpha, error.Number()};
+    if (error.Number() == runtime::kIllegalFunctionCall) {
+      failure.fault = stage.average_gain_done ? SweepFault::kTotalNotPositive : SweepFault::kAverageGainNotPositive;
+    }
+    return failure;
+  }
+  return {};
+}
+
 }  // namespace gta

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <source_location>
 #include <span>
 
@@ -100,5 +101,27 @@ inline constexpr std::array<std::int16_t, 19> kAllAlphas = [] {
 // and the row, in that order. The results stay in `sweep`.
 void RunSweep(const runtime::StopCheck& stop_check, const fftable::FFTable& table, Sweep& sweep, float T_sky,
               float T_earth, std::span<const std::int16_t> alphas, SweepObserver& observer);
+
+// Why a sweep stopped, for a front end that words it itself (the window lets the run-time error
+// reach its trap instead).
+enum class SweepFault {
+  kNone,
+  kAverageGainNotPositive,  // the logarithm of AG
+  kTotalNotPositive,        // the logarithm of T_total at `alpha`
+  kOtherError,              // any other run-time error: `error_number` tells it
+};
+
+struct SweepFailure {
+  SweepFault fault = SweepFault::kNone;
+  std::int16_t alpha = 0;  // the Alpha whose row failed
+  int error_number = 0;
+};
+
+// Runs a sweep into `sweep` that computes the average gain and then sets sweep.Alpha before
+// each row, telling `observer` of each (RunSweep, or a sweep of other surroundings): `run` is
+// given the observer to pass on. A run-time error of the sweep comes back as its reason; kNone
+// when the sweep ran to its end. Anything else thrown (a stop request) passes through.
+SweepFailure CatchSweepFailure(const Sweep& sweep, SweepObserver& observer,
+                               const std::function<void(SweepObserver&)>& run);
 
 }  // namespace gta

@@ -1,10 +1,11 @@
 // Numbered run-time errors and the one way the program ends.
 //
 // A failing operation raises a numbered error: it throws RuntimeError, which abandons the
-// failing step at any depth and reaches the error trap of the dialogue, the only place that
-// catches it. ProgramEnd unwinds the program thread when the run is over (the close button,
-// the fatal notice, No in the unhandled error report); only the top of the program thread
-// catches it. Neither derives from std::exception, so no generic handler can swallow them.
+// failing step at any depth and reaches the error trap of the dialogue, the only place in the
+// window program that catches it. The command line takes the load's and the sweep's errors as
+// failure values instead (TableLoader::TryLoadFFTab, gta::CatchSweepFailure). ProgramEnd unwinds the program thread
+// when the run is over (the close button, the fatal notice, No in the unhandled error report); only the top of the
+// program thread catches it. Neither derives from std::exception, so no generic handler can swallow them.
 #pragma once
 
 #include <source_location>

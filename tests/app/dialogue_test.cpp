@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/dialogue.h"
-#include "app/error_trap.h"
 #include "console/console.h"
 #include "runtime/errors.h"
 #include "support/screen_text.h"
@@ -291,26 +290,6 @@ TEST_F(Dialogue, NoInTheUnhandledErrorReportEndsTheRun) {
   RunToEnd();
   EXPECT_EQ(platform.message_boxes.size(), 1U);
   EXPECT_TRUE(shots.empty()) << "the run ended at No";
-}
-
-TEST(ErrorTrapCases, NumberAndStepDecideTheCase) {
-  struct Case {
-    int number;
-    int step;
-    app::TrapCase expected;
-  };
-  const Case cases[] = {
-      {53, 20, app::TrapCase::kNotFound}, {70, 20, app::TrapCase::kNotFound}, {76, 20, app::TrapCase::kNotFound},
-      {53, 130, app::TrapCase::kFatal},   {68, 20, app::TrapCase::kFatal},    {62, 20, app::TrapCase::kFatal},
-      {62, 100, app::TrapCase::kFormat},  {62, 110, app::TrapCase::kFormat},  {62, 120, app::TrapCase::kFormat},
-      {62, 130, app::TrapCase::kFormat},  {62, 0, app::TrapCase::kFatal},     {75, 130, app::TrapCase::kFatal},
-      {70, 130, app::TrapCase::kFatal},   {5, 130, app::TrapCase::kFatal},    {5, 20, app::TrapCase::kFatal},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(
-        app::ClassifyError(static_cast<runtime::ErrorNumber>(c.number), static_cast<fftable::FFTabStepValue>(c.step)),
-        c.expected)
-        << "error " << c.number << " at step " << c.step;
 }
 
 }  // namespace

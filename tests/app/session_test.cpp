@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/load_screen.h"
 #include "console/console.h"
 #include "fftable/table_loader.h"
 #include "fftable/table_writer.h"
@@ -99,8 +100,8 @@ TEST_F(WholeSession, TwoTablesWithTheSameTemperatures) {
   EXPECT_EQ(shots[2].RowText(23).substr(0, 69),
             "      90              150.00      +323.30        223.80       -18.499");
   ASSERT_GE(platform.titles.size(), 3U);
-  EXPECT_EQ(platform.titles.back(), fftable::LoadTitle("cap.txt"));
-  EXPECT_EQ(platform.titles[1], fftable::LoadTitle("iso.txt"));
+  EXPECT_EQ(platform.titles.back(), app::LoadTitle("cap.txt"));
+  EXPECT_EQ(platform.titles[1], app::LoadTitle("iso.txt"));
 }
 
 TEST_F(WholeSession, TableEndingInsideItsSlicesGivesTheFormatNoticeAndTheCycleGoesOn) {
@@ -145,7 +146,7 @@ TEST_F(WholeSession, TableEndingInsideItsSlicesGivesTheFormatNoticeAndTheCycleGo
  (number of lines and/or content of lines).
 )") + "\n Press any key to continue!\n\n");
   EXPECT_EQ(state->loader.FFTabStep(), 130);
-  EXPECT_EQ(platform.titles.back(), fftable::LoadTitle("iso.txt"));
+  EXPECT_EQ(platform.titles.back(), app::LoadTitle("iso.txt"));
   EXPECT_EQ(shots[1].RowText(1).substr(0, 6), " Close");
   EXPECT_EQ(shots[2].RowText(3).substr(0, 30), "  T_sky =         0.00 K      ");
 }

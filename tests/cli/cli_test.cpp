@@ -351,6 +351,8 @@ TEST_F(CliTest, BadFilesAreReportedAndTheOthersStillComputed) {
   write_damaged("step2.txt", fftable::Damage::kAzimuthStep2);
   write_damaged("badlast.txt", fftable::Damage::kBadLastLine);
   Write("silent.txt", Isotropic(-5000.0));
+  Write("loud.txt", Isotropic(20.0));  // AG 100: T_total is (150 K - 290 K) * 100 + 290 K
+  std::ofstream(Path("empty.txt"), std::ios::binary).flush();
   {
     std::string text = test_support::FileText(Path("isotropic.txt"));
     std::size_t at = 0;
@@ -377,6 +379,8 @@ TEST_F(CliTest, BadFilesAreReportedAndTheOthersStillComputed) {
       {"badlast.txt", "line 65,893 does not begin with 360"},
       {"word.txt", "line 1,234: the gain field is not a number"},
       {"silent.txt", "the average gain is 0: no logarithm"},
+      {"loud.txt", "T_total at Alpha 0 is not positive: no logarithm"},
+      {"empty.txt", "is empty"},
       {"/dev/zero", "is a device, not a file"},
       {"random.bin", ""},
   };

@@ -1,6 +1,7 @@
 // LoadFFTab on whole generated tables: the file order crossing the index order, the maximum
-// search and its tie-breaks, decimal commas, the notices, the errors with their FFTabStep,
-// the closing rules, the screen during a load, and endless input.
+// search and its tie-breaks, decimal commas, the rejections, the errors with their FFTabStep
+// and as failures, the closing rules, what an observer hears, and endless input. What the window
+// shows while a table loads is tested with the window.
 #include "fftable/table_loader.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/load_screen.h"
-#include "console/console.h"
 #include "fftable/table_builder.h"
 #include "fftable/table_writer.h"
 #include "runtime/errors.h"
-#include "support/screen_text.h"
-#include "support/scripted_platform.h"
 #include "support/temp_folder.h"
 
 namespace fftable {
@@ -47,22 +44,34 @@ WriterOptions WithDamage(Damage damage, int damage_line = 0, int trailing_lines 
   return options;
 }
 
-// Row `row` (from 1) of a screen given as text or colour rows.
-std::string Row(const std::string& rows, int row) {
-  std::size_t at = 0;
-  for (int r = 1; r < row; ++r) at = rows.find('\n', at) + 1;
-  return rows.substr(at, rows.find('\n', at) - at);
-}
-
 // A pattern with a different gain, exact in two decimals, for every direction.
 double Distinct(int theta, int azimuth) { return ((theta * 7 + azimuth * 13) % 1999 - 999) / 4.0; }
+
+// What an observer hears of a load.
+class RecordingObserver : public LoadObserver {
+ public:
+  void TestPassAccepted() override { events += "test-pass "; }
+  void SlicesBegin() override { events += "slices "; }
+  void CommasFound() override { events += "commas "; }
+  void GainFieldNotANumber(long long line_number) override { bad_lines.push_back(line_number); }
+  void SliceRead(int theta) override { slices.push_back(theta); }
+  std::string events;
+  std::vector<long long> bad_lines;
+  std::vector<int> slices;
+};
+
+const runtime::StopCheck kNeverStop = [] {};
 
 class TableLoaderTest : public ::testing::Test {
  protected:
   LoadResult LoadText(const std::string& text, const std::string& name = "table.txt") {
     return Load(folder.Write(name, text));
   }
-  LoadResult Load(const std::string& path) { return app::LoadWithProgress(console, loader, path, table); }
+  // Each load starts with a fresh observer.
+  LoadResult Load(const std::string& path) {
+    heard = RecordingObserver{};
+    return loader.LoadFFTab(path, table, heard, kNeverStop);
+  }
   // The number of the run-time error the load raises; 0 when it raises none.
   int LoadRaises(const std::string& path) {
     try {
@@ -75,9 +84,7 @@ class TableLoaderTest : public ::testing::Test {
   int TextRaises(const std::string& text) { return LoadRaises(folder.Write("table.txt", text)); }
 
   test_support::TempFolder folder;
-  console::KeyQueue keys;
-  test_support::ScriptedPlatform platform{keys};
-  console::Console console{platform, keys};
+  RecordingObserver heard;
   TableLoader loader;
   FFTable table;
 };
@@ -227,7 +234,7 @@ TEST_F(TableLoaderTest, DecimalCommas) {
   struct Case {
     const char* name;
     std::string text;
-    bool notice;
+    bool notice;  // the observer hears of the commas
   };
   const Case cases[] = {
       {"commas in column 33", TableText(Distinct, WithDecimal(DecimalMark::kCommaColumn33)), true},
@@ -235,93 +242,39 @@ TEST_F(TableLoaderTest, DecimalCommas) {
       {"a point first, commas after", mixed, false},
   };
   for (const Case& c : cases) {
-    console.ClearScreen();
     table = FFTable{};
     ASSERT_EQ(LoadOutcome::kLoaded, LoadText(c.text).outcome) << c.name;
     EXPECT_TRUE(reference == table.Tot_dB) << c.name;
-    const std::string screen = test_support::ScreenText(console.View());
-    int notices = 0;
-    for (std::size_t at = 0; (at = screen.find(" Replacing commas by dots", at)) != std::string::npos; ++at) ++notices;
-    EXPECT_EQ(c.notice ? 1 : 0, notices) << c.name << "\n" << screen;
+    EXPECT_EQ(c.notice ? "test-pass slices commas " : "test-pass slices ", heard.events) << c.name;
   }
-}
-
-TEST_F(TableLoaderTest, TheScreenTitleAndPauseOfALoad) {
-  console.PrintItem(" Enter FFTab's file name  _ _ _ .txt");
-  console.PrintText("? table.txt", console::EndLine::kYes);
-  const std::string path = folder.Write("table.txt", TableText(Distinct, WithDecimal(DecimalMark::kCommaColumn33)));
-  const std::uint64_t start_ms = platform.now_ms;
-  ASSERT_EQ(LoadOutcome::kLoaded, Load(path).outcome);
-
-  EXPECT_EQ(
-      " Enter FFTab's file name  _ _ _ .txt? table.txt\n"
-      "\n"
-      " Extracting the 65,341 Tot_dB values from the FF Table,\n"
-      " looking at any possible comma and computing\n"
-      " the 65,341 elements for the double integration,\n"
-      " please, wait ...\n"
-      "\n"
-      "\n"
-      " Replacing commas by dots, please wait a little more!\n"
-      "\n"
-      " theta = 180 degrees ...\n"
-      " theta = 135 degrees ...\n"
-      " theta =  90 degrees ...\n"
-      " theta =  45 degrees ...\n"
-      " theta =  30 degrees ...\n" +
-          std::string(10, '\n'),
-      test_support::ScreenText(console.View()));
-  const std::string colours = test_support::ScreenColours(console.View());
-  EXPECT_EQ(std::string(53, '9'), Row(colours, 9)) << colours;
-  EXPECT_EQ(std::string(55, '7'), Row(colours, 3)) << colours;
-  EXPECT_EQ(std::string(24, '7'), Row(colours, 11)) << colours;
-  EXPECT_EQ(7, console.ForegroundColour());
-
-  ASSERT_EQ(1U, platform.titles.size());
-  EXPECT_EQ("Quorvel_skyNoise9 v1.57" + std::string(9, ' ') + "FFTab: " + path, platform.titles[0]);
-  EXPECT_EQ(start_ms, platform.title_times_ms[0]);  // the title first, then the pause
-  EXPECT_EQ(start_ms + 2000, platform.now_ms);
-  EXPECT_TRUE(platform.beep_times_ms.empty());
-}
-
-// The typed name is code page 437; the file system knows the same characters as UTF-8.
-TEST_F(TableLoaderTest, OpensATypedNameByItsUtf8Form) {
-  folder.Write(
-      "t\xc3\xa4"
-      "ble.txt",
-      TableText(Distinct, {}));
-  const std::string typed = folder.Path(
-      "t\x84"
-      "ble.txt");
-  ASSERT_EQ(LoadOutcome::kLoaded, Load(typed).outcome);
-  EXPECT_EQ("Quorvel_skyNoise9 v1.57" + std::string(9, ' ') + "FFTab: " + typed, platform.titles.back());
 }
 
 TEST_F(TableLoaderTest, RejectionsOfTheLoadersOwnTests) {
   struct Case {
     const char* name;
     WriterOptions options;
-    std::vector<std::string> notice;
+    LoadFault fault;
+    long long line;
     int step;
   };
   const Case cases[] = {
-      {"azimuth in lower case", WithDamage(Damage::kLowerCaseHeader), LayoutNotice(), kStepOpen},
-      {"azimuth fields 0 and 2", WithDamage(Damage::kAzimuthStep2), ResolutionNotice(), kStepOpen},
-      {"last line begins with a blank", WithDamage(Damage::kBadLastLine), LineCountNotice(), kStepDataLine},
-      {"a data line short, trailing lines after", WithDamage(Damage::kDropLine, 40'000, 3), LineCountNotice(),
+      {"azimuth in lower case", WithDamage(Damage::kLowerCaseHeader), LoadFault::kLayout, 11, kStepOpen},
+      {"azimuth fields 0 and 2", WithDamage(Damage::kAzimuthStep2), LoadFault::kResolution, 14, kStepOpen},
+      {"last line begins with a blank", WithDamage(Damage::kBadLastLine), LoadFault::kLineCount, kTableLines,
        kStepDataLine},
+      {"a data line short, trailing lines after", WithDamage(Damage::kDropLine, 40'000, 3), LoadFault::kLineCount,
+       kTableLines, kStepDataLine},
   };
   for (const Case& c : cases) {
-    platform.titles.clear();
     const LoadResult result = LoadText(TableText(Distinct, c.options));
     EXPECT_EQ(LoadOutcome::kRejected, result.outcome) << c.name;
-    EXPECT_EQ(c.notice, result.notice) << c.name;
+    EXPECT_EQ(c.fault, result.failure.fault) << c.name;
+    EXPECT_EQ(c.line, result.failure.line) << c.name;
     EXPECT_EQ(c.step, loader.FFTabStep()) << c.name;
     EXPECT_TRUE(loader.TableFileOpen()) << c.name << ": left open until the next load";
-    EXPECT_EQ(c.step == kStepOpen ? 0U : 1U, platform.titles.size()) << c.name;
+    // Only a file that passed the test pass reaches the full read.
+    EXPECT_EQ(c.step == kStepOpen ? "" : "test-pass slices ", heard.events) << c.name;
   }
-  EXPECT_EQ(3U, LayoutNotice().size());
-  EXPECT_EQ(" (due to wrong number of lines and/or wrong content of lines", LayoutNotice()[1]);
 }
 
 TEST_F(TableLoaderTest, AzimuthStepIsTestedNotItsStart) {
@@ -405,20 +358,17 @@ TEST_F(TableLoaderTest, AFifoIsReadWhenItsWriterComes) {
   writer.join();
 }
 
-TEST_F(TableLoaderTest, TheCloseButtonEndsTheWaitForAFifoWriter) {
+// A stop request ends the wait for a FIFO's first writer.
+TEST_F(TableLoaderTest, AStopRequestEndsTheWaitForAFifoWriter) {
   const std::string fifo = folder.Path("fifo");
   ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
-  platform.close_after_checks = 10;
-  EXPECT_THROW(Load(fifo), runtime::ProgramEnd);
-  EXPECT_EQ(kStepOpen, loader.FFTabStep());
-}
-
-// An endless stream named as the table: the reader goes on in its fixed buffer, and the close
-// button ends the program during the read.
-TEST_F(TableLoaderTest, TheCloseButtonEndsAnEndlessRead) {
-  platform.close_after_checks = 20'000;  // about 1.3 GB of zeros
-  EXPECT_THROW(Load("/dev/zero"), runtime::ProgramEnd);
-  EXPECT_GE(platform.close_checks, 20'000);
+  struct Stopped {};
+  int checks = 0;
+  const runtime::StopCheck stop_after_ten = [&checks] {
+    if (++checks > 10) throw Stopped{};
+  };
+  EXPECT_THROW(loader.LoadFFTab(fifo, table, heard, stop_after_ten), Stopped);
+  EXPECT_EQ(11, checks);
   EXPECT_EQ(kStepOpen, loader.FFTabStep());
 }
 
@@ -441,21 +391,6 @@ TEST_F(TableLoaderTest, AHugeLineInThePreambleLoads) {
   EXPECT_EQ(Distinct(0, 360), table.Tot_dB[65'161]);
   EXPECT_EQ(Distinct(180, 0), table.Tot_dB[181]);
 }
-
-// The engine without a screen: what an observer hears, and a read in one pass.
-class RecordingObserver : public LoadObserver {
- public:
-  void TestPassAccepted() override { events += "test-pass "; }
-  void SlicesBegin() override { events += "slices "; }
-  void CommasFound() override { events += "commas "; }
-  void GainFieldNotANumber(long long line_number) override { bad_lines.push_back(line_number); }
-  void SliceRead(int theta) override { slices.push_back(theta); }
-  std::string events;
-  std::vector<long long> bad_lines;
-  std::vector<int> slices;
-};
-
-const runtime::StopCheck kNeverStop = [] {};
 
 // A pipe can be read only once: the one-pass read keeps the test pass's lines and gives the
 // table a two-pass read of the same bytes gives, with the same events.
@@ -532,6 +467,70 @@ TEST_F(TableLoaderTest, CompletingFromGainsEqualsLoading) {
   EXPECT_EQ(table.MaxGain, completed.MaxGain);
   EXPECT_EQ(table.MaxGainAzimuth, completed.MaxGainAzimuth);
   EXPECT_EQ(table.MaxGainElevation, completed.MaxGainElevation);
+}
+
+// TryLoadFFTab gives every way a load can end without a table as a failure value, with the line
+// it concerns; LoadFFTab raises the same file failures as run-time errors.
+TEST_F(TableLoaderTest, TryLoadGivesEachFailureAsAValue) {
+  ::mkdir(folder.Path("folder").c_str(), 0755);
+  const auto write = [&](const std::string& text, const std::string& name = "table.txt") {
+    return folder.Write(name, text);
+  };
+  const auto truncated = [](int lines) { return TableText(Distinct, WithDamage(Damage::kTruncate, lines)); };
+  struct Case {
+    const char* name;
+    std::string path;
+    Passes passes;
+    LoadOutcome outcome;
+    LoadFault fault;
+    long long line;
+    int error_number;  // 0 for the loader's own tests
+    int step;
+  };
+  const Case cases[] = {
+      {"missing file", folder.Path("missing.txt"), Passes::kReopen, LoadOutcome::kFailed, LoadFault::kNotFound, 0,
+       runtime::kFileNotFound, kStepOpen},
+      {"missing folder", folder.Path("nowhere/t.txt"), Passes::kReopen, LoadOutcome::kFailed, LoadFault::kFolderMissing,
+       0, runtime::kPathNotFound, kStepOpen},
+      {"a folder", folder.Path("folder"), Passes::kOnce, LoadOutcome::kFailed, LoadFault::kNotFound, 0,
+       runtime::kFileNotFound, kStepOpen},
+      {"a read failure", "/proc/self/mem", Passes::kOnce, LoadOutcome::kFailed, LoadFault::kReadError, 1,
+       runtime::kPathFileAccessError, kStepOpen},
+      {"empty file", write("", "empty.txt"), Passes::kOnce, LoadOutcome::kFailed, LoadFault::kEmpty, 0,
+       runtime::kInputPastEndOfFile, kStepOpen},
+      {"13 lines", write(truncated(13), "13.txt"), Passes::kReopen, LoadOutcome::kFailed, LoadFault::kEndsEarly, 13,
+       runtime::kInputPastEndOfFile, kStepOpen},
+  };
+  for (const Case& c : cases) {
+    const LoadResult result = loader.TryLoadFFTab(c.path, table, heard, kNeverStop, c.passes);
+    EXPECT_EQ(c.outcome, result.outcome) << c.name;
+    EXPECT_EQ(c.fault, result.failure.fault) << c.name;
+    EXPECT_EQ(c.line, result.failure.line) << c.name;
+    EXPECT_EQ(c.error_number, result.failure.error_number) << c.name;
+    EXPECT_EQ(c.step, result.failure.step) << c.name;
+    EXPECT_EQ(c.error_number, LoadRaises(c.path)) << c.name;
+  }
+  // Files that end later, each read once: the line the file ends at, and the step.
+  struct Short {
+    int lines;
+    int step;
+  };
+  for (const Short& c : {Short{373, kStepFirstHeader}, Short{375, kStepThirdHeader}, Short{40'000, kStepDataLine}}) {
+    const LoadResult result = loader.TryLoadFFTab(write(truncated(c.lines)), table, heard, kNeverStop, Passes::kOnce);
+    EXPECT_EQ(LoadOutcome::kFailed, result.outcome) << c.lines;
+    EXPECT_EQ(LoadFault::kEndsEarly, result.failure.fault) << c.lines;
+    EXPECT_EQ(c.lines, result.failure.line);
+    EXPECT_EQ(c.step, result.failure.step) << c.lines;
+  }
+  // A refusal and a table come back as they do from LoadFFTab.
+  const LoadResult refused =
+      loader.TryLoadFFTab(write(TableText(Distinct, WithDamage(Damage::kBadLastLine))), table, heard, kNeverStop);
+  EXPECT_EQ(LoadOutcome::kRejected, refused.outcome);
+  EXPECT_EQ(LoadFault::kLineCount, refused.failure.fault);
+  EXPECT_EQ(0, refused.failure.error_number);
+  const LoadResult loaded = loader.TryLoadFFTab(write(TableText(Distinct, {})), table, heard, kNeverStop);
+  EXPECT_EQ(LoadOutcome::kLoaded, loaded.outcome);
+  EXPECT_EQ(LoadFault::kNone, loaded.failure.fault);
 }
 
 }  // namespace

@@ -418,4 +418,78 @@ TEST_F(SweepTest, StopRequestEndsTheComputation) {
   EXPECT_THROW(gta::SplitNoiseSphere(stop_check, table, sweep, 45), runtime::ProgramEnd);
 }
 
+// A sweep's failure as a value: the reason, and for a row the Alpha it failed at; the rows before
+// it reach the observer. A stop request is no failure and passes through.
+TEST_F(SweepTest, CatchSweepFailureGivesTheReasonAndTheRow) {
+  struct Heard : gta::SweepObserver {
+    void AverageGainComputed(const Sweep&) override { ++average_gains; }
+    void RowComputed(const Sweep&, std::int16_t alpha) override { rows.push_back(alpha); }
+    int average_gains = 0;
+    std::vector<std::int16_t> rows;
+  };
+  struct Case {
+    const char* name;
+    FFTable table;
+    float t_sky;
+    float t_earth;
+    std::vector<std::int16_t> alphas;
+    gta::SweepFault fault;
+    int error_number;
+  };
+  const std::vector<std::int16_t> all(gta::kAllAlphas.begin(), gta::kAllAlphas.end());
+  // 20 dBi between theta 30 and 80 around azimuth 180 (AG about 8.7): in the sky at Alpha 0, it
+  // sinks into the earth as Alpha grows, and a cold earth then pulls T_total below zero.
+  const FFTable low_beam = gta_test::MakeTable([](int theta, int azimuth) {
+    return azimuth >= 135 && azimuth <= 225 && theta >= 30 && theta <= 80 ? 20.0 : -100.0;
+  });
+  const Case cases[] = {
+      {"a table that computes", gta_test::UniformTable(0.0), 10.0F, 290.0F, all, gta::SweepFault::kNone, 0},
+      {"no gain anywhere", FFTable{}, 10.0F, 290.0F, all, gta::SweepFault::kAverageGainNotPositive,
+       runtime::kIllegalFunctionCall},
+      {"a beam towards azimuth 180 turning into a cold earth", low_beam, 290.0F, 10.0F, all,
+       gta::SweepFault::kTotalNotPositive, runtime::kIllegalFunctionCall},
+      {"an Alpha outside the sweep",
+       gta_test::UniformTable(0.0),
+       10.0F,
+       290.0F,
+       {0, 95},
+       gta::SweepFault::kOtherError,
+       runtime::kSubscriptOutOfRange},
+  };
+  for (const Case& c : cases) {
+    sweep = Sweep{};
+    Heard heard;
+    const gta::SweepFailure failure = gta::CatchSweepFailure(sweep, heard, [&](gta::SweepObserver& observer) {
+      gta::RunSweep(stop_check, c.table, sweep, c.t_sky, c.t_earth, c.alphas, observer);
+    });
+    EXPECT_EQ(c.fault, failure.fault) << c.name;
+    EXPECT_EQ(c.error_number, failure.error_number) << c.name;
+    switch (c.fault) {
+      case gta::SweepFault::kNone: EXPECT_EQ(c.alphas, heard.rows) << c.name; break;
+      case gta::SweepFault::kAverageGainNotPositive: EXPECT_EQ(0, heard.average_gains) << c.name; break;
+      case gta::SweepFault::kTotalNotPositive: {
+        // The first row whose T_total is not positive, after rows that were.
+        EXPECT_GT(failure.alpha, 0) << c.name;
+        EXPECT_LE(sweep.T_total[failure.alpha], 0.0) << c.name;
+        std::vector<std::int16_t> before;
+        for (std::int16_t alpha = 0; alpha < failure.alpha; alpha += 5) {
+          before.push_back(alpha);
+          EXPECT_GT(sweep.T_total[alpha], 0.0) << c.name << ", Alpha " << alpha;
+        }
+        EXPECT_EQ(before, heard.rows) << c.name;
+        break;
+      }
+      case gta::SweepFault::kOtherError: EXPECT_EQ(95, failure.alpha) << c.name; break;
+    }
+  }
+  stop_requested = true;
+  gta::SweepObserver quiet;
+  EXPECT_THROW(gta::CatchSweepFailure(sweep, quiet,
+                                      [&](gta::SweepObserver& observer) {
+                                        gta::RunSweep(stop_check, gta_test::UniformTable(0.0), sweep, 10.0F, 290.0F,
+                                                      gta::kAllAlphas, observer);
+                                      }),
+               runtime::ProgramEnd);
+}
+
 }  // namespace

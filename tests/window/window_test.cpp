@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "app/load_screen.h"
 #include "console/icon.h"
 #include "console/tone.h"
 #include "fftable/table_loader.h"
@@ -316,7 +317,7 @@ TEST_F(ProgramWindow, WholeSessionResultsMatchTheHeadlessScreenCellByCell) {
   const std::vector<std::string> differences = CompareWithScreen(shown, expected, console::VgaFont());
   EXPECT_TRUE(differences.empty()) << differences.size() << " cells differ, the first: " << differences.front() << "\n"
                                    << Dump(shown);
-  EXPECT_EQ(x_.Title(window_), fftable::LoadTitle("beam.txt"));
+  EXPECT_EQ(x_.Title(window_), app::LoadTitle("beam.txt"));
 
   x_.Type(" ");
   WaitForRow(1, " Close Quorvel_skyNoise9 by clicking (x) in frame or");

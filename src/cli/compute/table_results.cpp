@@ -7,7 +7,6 @@
 
 #include "gta/results_text.h"
 #include "import/converted_table.h"
-#include "runtime/errors.h"
 
 namespace cli {
 
@@ -31,18 +30,22 @@ class StrictLoad : public fftable::LoadObserver {
   void GainFieldNotANumber(long long line_number) override { throw FieldNotANumber{line_number}; }
 };
 
-// Why an open or a read failed, from the error number and the file itself.
-std::string FileFailure(const runtime::RuntimeError& error, const std::string& path, long long lines_read, int step) {
-  switch (error.Number()) {
-    case runtime::kInputPastEndOfFile:
-      if (lines_read == 0) return "is empty";
-      return "ends at line " + LineNumberText(lines_read) + " (" + LineNumberText(fftable::kTableLines) +
+// Why a load gave no table, in the command line's words. A file the open did not find may still
+// be there: the path itself tells a folder, or a file that cannot be opened.
+std::string LoadFailureText(const fftable::LoadFailure& failure, const std::string& path) {
+  switch (failure.fault) {
+    case fftable::LoadFault::kLayout: return "line " + LineNumberText(failure.line) + " does not begin with Azimuth";
+    case fftable::LoadFault::kResolution: return "lines 13 and 14: the azimuth step is not 1 degree";
+    case fftable::LoadFault::kLineCount: return "line " + LineNumberText(failure.line) + " does not begin with 360";
+    case fftable::LoadFault::kEmpty: return "is empty";
+    case fftable::LoadFault::kEndsEarly:
+      return "ends at line " + LineNumberText(failure.line) + " (" + LineNumberText(fftable::kTableLines) +
              " lines needed)";
-    case runtime::kPermissionDenied: return "permission denied";
-    case runtime::kPathNotFound: return "not found";
-    case runtime::kDeviceUnavailable: return "device not ready";
-    case runtime::kPathFileAccessError: return "read error at line " + LineNumberText(lines_read + 1);
-    case runtime::kFileNotFound: {
+    case fftable::LoadFault::kPermissionDenied: return "permission denied";
+    case fftable::LoadFault::kFolderMissing: return "not found";
+    case fftable::LoadFault::kDeviceNotReady: return "device not ready";
+    case fftable::LoadFault::kReadError: return "read error at line " + LineNumberText(failure.line);
+    case fftable::LoadFault::kNotFound: {
       struct stat info {};
       if (path != kStandardInput && ::stat(path.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) return "is a folder";
@@ -50,29 +53,23 @@ std::string FileFailure(const runtime::RuntimeError& error, const std::string& p
       }
       return "not found";
     }
-    default: return "error " + std::to_string(error.Number()) + " while reading (step " + std::to_string(step) + ")";
+    case fftable::LoadFault::kOtherError:
+    case fftable::LoadFault::kNone: break;
   }
+  return "error " + std::to_string(failure.error_number) + " while reading (step " + std::to_string(failure.step) + ")";
 }
 
-std::string RejectionText(fftable::Rejection rejection) {
-  switch (rejection) {
-    case fftable::Rejection::kLayout: return "line 11 does not begin with Azimuth";
-    case fftable::Rejection::kResolution: return "lines 13 and 14: the azimuth step is not 1 degree";
-    case fftable::Rejection::kLineCount:
-      return "line " + LineNumberText(fftable::kTableLines) + " does not begin with 360";
-    case fftable::Rejection::kNone: break;
+// Why a sweep stopped, in the command line's words.
+std::string SweepFailureText(const gta::SweepFailure& failure) {
+  switch (failure.fault) {
+    case gta::SweepFault::kAverageGainNotPositive: return "the average gain is 0: no logarithm";
+    case gta::SweepFault::kTotalNotPositive:
+      return "T_total at Alpha " + std::to_string(failure.alpha) + " is not positive: no logarithm";
+    case gta::SweepFault::kOtherError:
+    case gta::SweepFault::kNone: break;
   }
-  return "refused";
+  return "error " + std::to_string(failure.error_number);
 }
-
-// Follows the sweep so that an error can say where it stopped.
-class SweepProgress : public gta::SweepObserver {
- public:
-  void AverageGainComputed(const gta::Sweep&) override { average_gain_done = true; }
-  void RowComputed(const gta::Sweep&, std::int16_t) override { ++rows_done; }
-  bool average_gain_done = false;
-  std::size_t rows_done = 0;
-};
 
 }  // namespace
 
@@ -113,14 +110,11 @@ InputOutcome TableComputer::Compute(const std::string& path, const ComputeReques
   }
   StrictLoad observer;
   try {
-    const fftable::LoadResult loaded = loader_.LoadFFTab(open_path, table_, observer, stop, fftable::Passes::kOnce);
-    if (loaded.outcome == fftable::LoadOutcome::kRejected) {
-      outcome.failure = RejectionText(loaded.rejection);
+    const fftable::LoadResult loaded = loader_.TryLoadFFTab(open_path, table_, observer, stop, fftable::Passes::kOnce);
+    if (loaded.outcome != fftable::LoadOutcome::kLoaded) {
+      outcome.failure = LoadFailureText(loaded.failure, path);
       return outcome;
     }
-  } catch (const runtime::RuntimeError& error) {
-    outcome.failure = FileFailure(error, path, loader_.LinesRead(), loader_.FFTabStep());
-    return outcome;
   } catch (const FieldNotANumber& bad) {
     outcome.failure = "line " + LineNumberText(bad.line_number) + ": the gain field is not a number";
     return outcome;
@@ -151,18 +145,15 @@ std::string TableComputer::ComputeLoadedTable(const ComputeRequest& request, std
   // The window's own surroundings keep the window's sweep, and so its figures to the bit.
   const bool window_sweep = request.surroundings.Plain() && !around.Get().over_ground;
 
-  SweepProgress progress;
-  try {
+  gta::SweepObserver quiet;
+  const gta::SweepFailure failure = gta::CatchSweepFailure(sweep_, quiet, [&](gta::SweepObserver& observer) {
     if (window_sweep) {
-      gta::RunSweep(stop, table_, sweep_, temperatures.t_sky_k, temperatures.t_earth_k, request.alphas, progress);
+      gta::RunSweep(stop, table_, sweep_, temperatures.t_sky_k, temperatures.t_earth_k, request.alphas, observer);
     } else {
-      gta::RunSurroundingsSweep(stop, table_, sweep_, around.Get().surroundings, request.alphas, progress);
+      gta::RunSurroundingsSweep(stop, table_, sweep_, around.Get().surroundings, request.alphas, observer);
     }
-  } catch (const runtime::RuntimeError& error) {
-    if (error.Number() != runtime::kIllegalFunctionCall) return "error " + std::to_string(error.Number());
-    if (!progress.average_gain_done) return "the average gain is 0: no logarithm";
-    return "T_total at Alpha " + std::to_string(request.alphas[progress.rows_done]) + " is not positive: no logarithm";
-  }
+  });
+  if (failure.fault != gta::SweepFault::kNone) return SweepFailureText(failure);
 
   // Figures the window could not print (error 5 of a template) are refused here too.
   if (!std::isfinite(table_.MaxGain)) return "the maximum gain is beyond the single-precision range";
