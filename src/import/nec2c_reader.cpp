@@ -248,6 +248,11 @@ class Nec2cReader {
         ended_in_block_ = heading_line;
         break;
       }
+      PatternRow row;
+      if (ReadNec2cRowByLayout(line, row)) {  // most rows: no blank line and no other check
+        AddRow(row, block);
+        continue;
+      }
       if (IsBlankLine(line)) break;
       if (!ReadRow(line, block)) {
         again = true;
@@ -258,33 +263,34 @@ class Nec2cReader {
     return again;
   }
 
-  // False when the line is no pattern row.
-  bool ReadRow(std::string_view line, Block& block) {
+  void AddRow(const PatternRow& row, Block& block) {
     const long long number = lines_.LineNumber();
-    PatternRow row;
-    if (!ReadNec2cRowByLayout(line, row)) {
-      const RowVerdict verdict = ReadNec2cRowGeneral(line, row_);
-      const auto where = [&] {
-        return " in the RADIATION PATTERNS block at line " + std::to_string(block.heading_line);
-      };
-      switch (verdict.kind) {
-        case RowVerdict::kRow: row = verdict.row; break;
-        case RowVerdict::kNoRow: return false;
-        case RowVerdict::kColumnCount:
-          throw ImportError(number, "a pattern row has 11 or 12 columns, this one " +
-                                        (verdict.count > 12 ? std::string("more") : std::to_string(verdict.count)) +
-                                        where() + (verdict.count < 11 ? " (a truncated file?)" : ""));
-        case RowVerdict::kNotANumber:
-          throw ImportError(number, "column " + std::string(kNec2cColumnNames[verdict.column]) + " holds '" +
-                                        std::string(verdict.field) + "', not a number" + where());
-        case RowVerdict::kSenseNotWord:
-          throw ImportError(number, "column SENSE holds '" + std::string(verdict.field) + "'" + where());
-      }
-    }
     if (block.rows == 0) block.first_row_line = number;
     block.last_row_line = number;
     block.Extend(row.theta, row.phi);
     grid_.Add(row.theta, row.phi, row.total, number);
+  }
+
+  // A row that is not laid out as nec2c lays it out, read by splitting it at blanks; false
+  // when the line is no pattern row.
+  bool ReadRow(std::string_view line, Block& block) {
+    const long long number = lines_.LineNumber();
+    const RowVerdict verdict = ReadNec2cRowGeneral(line, row_);
+    const auto where = [&] { return " in the RADIATION PATTERNS block at line " + std::to_string(block.heading_line); };
+    switch (verdict.kind) {
+      case RowVerdict::kRow: break;
+      case RowVerdict::kNoRow: return false;
+      case RowVerdict::kColumnCount:
+        throw ImportError(number, "a pattern row has 11 or 12 columns, this one " +
+                                      (verdict.count > 12 ? std::string("more") : std::to_string(verdict.count)) +
+                                      where() + (verdict.count < 11 ? " (a truncated file?)" : ""));
+      case RowVerdict::kNotANumber:
+        throw ImportError(number, "column " + std::string(kNec2cColumnNames[verdict.column]) + " holds '" +
+                                      std::string(verdict.field) + "', not a number" + where());
+      case RowVerdict::kSenseNotWord:
+        throw ImportError(number, "column SENSE holds '" + std::string(verdict.field) + "'" + where());
+    }
+    AddRow(verdict.row, block);
     return true;
   }
 

@@ -63,11 +63,12 @@ constexpr Columns kSense = ColumnRange(69, 76);
 constexpr int kBlankAfterSense = 76;
 constexpr std::size_t kThetaEnd = 7, kPhiEnd = 17, kTotalEnd = 45;
 
-// The row's columns by the kind of character in them.
+// The row's written (not blank) columns, and whether a written column holds a character its
+// column may not hold: SENSE only A to Z, every other column only what numbers are written
+// with (digits, point, signs, E, e).
 struct RowMasks {
-  Columns written;  // not a blank
-  Columns numeric;  // digits, point, signs, E, e: what a number is written with
-  Columns upper;    // A to Z
+  Columns written;
+  bool stray = false;
 };
 
 bool IsNumericChar(char c) {
@@ -78,43 +79,47 @@ void MasksPortable(const char* row, RowMasks& masks) {
   masks = {};
   for (std::size_t i = 0; i < kRowLength; ++i) {
     const char c = row[i];
-    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-    const bool low = i < 64;
-    if (c != ' ') (low ? masks.written.low : masks.written.high) |= bit;
-    if (IsNumericChar(c)) (low ? masks.numeric.low : masks.numeric.high) |= bit;
-    if (c >= 'A' && c <= 'Z') (low ? masks.upper.low : masks.upper.high) |= bit;
+    if (c == ' ') continue;
+    (i < 64 ? masks.written.low : masks.written.high) |= std::uint64_t{1} << (i % 64);
+    const bool sense = i >= 69 && i < 76;
+    masks.stray = masks.stray || (sense ? !(c >= 'A' && c <= 'Z') : !IsNumericChar(c));
   }
 }
 
 #if defined(__SSE2__)
+// Sixteen columns at a time, straight from the row: the last load, at column 103, overlaps the
+// one before so as not to read past the row's 119 characters.
 void MasksVector(const char* row, RowMasks& masks) {
-  alignas(16) char padded[kMaskBytes];
-  std::memcpy(padded, row, kRowLength);
-  std::memset(padded + kRowLength, ' ', kMaskBytes - kRowLength);
   const __m128i blank = _mm_set1_epi8(' ');
   const __m128i below_zero = _mm_set1_epi8('0' - 1), above_nine = _mm_set1_epi8('9' + 1);
-  const __m128i below_a = _mm_set1_epi8('A' - 1), above_z = _mm_set1_epi8('Z' + 1);
   const __m128i point = _mm_set1_epi8('.'), minus = _mm_set1_epi8('-'), plus = _mm_set1_epi8('+');
   const __m128i e_upper = _mm_set1_epi8('E'), e_lower = _mm_set1_epi8('e');
-  std::uint64_t written[2] = {0, 0}, numeric[2] = {0, 0}, upper[2] = {0, 0};
-  for (std::size_t chunk = 0; chunk < kMaskBytes / 16; ++chunk) {
-    // Bytes from 0x80 compare as negative, and so fall in none of the ranges.
-    const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(padded + 16 * chunk));
+  // Bytes from 0x80 compare as negative, and so fall in none of the ranges.
+  const auto load = [row](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at)); };
+  const auto allowed = [&](__m128i c) {  // a blank, or a character of a number
     const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c, below_zero), _mm_cmplt_epi8(c, above_nine));
     const __m128i signs = _mm_or_si128(_mm_cmpeq_epi8(c, minus), _mm_cmpeq_epi8(c, plus));
     const __m128i marks =
         _mm_or_si128(_mm_cmpeq_epi8(c, point), _mm_or_si128(_mm_cmpeq_epi8(c, e_upper), _mm_cmpeq_epi8(c, e_lower)));
-    const __m128i number = _mm_or_si128(digit, _mm_or_si128(signs, marks));
-    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(c, below_a), _mm_cmplt_epi8(c, above_z));
-    const unsigned shift = static_cast<unsigned>(16 * (chunk % 4));
-    const std::size_t word = chunk / 4;
-    written[word] |= static_cast<std::uint64_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(c, blank)) & 0xFFFF) << shift;
-    numeric[word] |= static_cast<std::uint64_t>(_mm_movemask_epi8(number)) << shift;
-    upper[word] |= static_cast<std::uint64_t>(_mm_movemask_epi8(letter)) << shift;
-  }
-  masks.written = {written[0], written[1]};
-  masks.numeric = {numeric[0], numeric[1]};
-  masks.upper = {upper[0], upper[1]};
+    return _mm_or_si128(_mm_or_si128(digit, _mm_cmpeq_epi8(c, blank)), _mm_or_si128(signs, marks));
+  };
+  const auto written = [&](__m128i c) {
+    return static_cast<std::uint64_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(c, blank)) & 0xFFFF);
+  };
+  const __m128i c0 = load(0), c1 = load(16), c2 = load(32), c3 = load(48);
+  const __m128i c4 = load(64), c5 = load(80), c6 = load(96), c7 = load(103);
+  __m128i ok = _mm_and_si128(_mm_and_si128(allowed(c0), allowed(c1)), _mm_and_si128(allowed(c2), allowed(c3)));
+  ok = _mm_and_si128(ok, _mm_and_si128(_mm_and_si128(allowed(c5), allowed(c6)), allowed(c7)));
+  // Columns 64..79 hold SENSE in their lanes 5..11.
+  const __m128i sense = _mm_setr_epi8(0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0);
+  const __m128i letter = _mm_or_si128(
+      _mm_and_si128(_mm_cmpgt_epi8(c4, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(c4, _mm_set1_epi8('Z' + 1))),
+      _mm_cmpeq_epi8(c4, blank));
+  const __m128i number = allowed(c4);
+  ok = _mm_and_si128(ok, _mm_or_si128(_mm_and_si128(sense, letter), _mm_andnot_si128(sense, number)));
+  masks.stray = _mm_movemask_epi8(ok) != 0xFFFF;
+  masks.written.low = written(c0) | written(c1) << 16 | written(c2) << 32 | written(c3) << 48;
+  masks.written.high = written(c4) | written(c5) << 16 | written(c6) << 32 | (written(c7) >> 9) << 48;
 }
 #endif
 
@@ -127,30 +132,32 @@ bool FitsLayout(const RowMasks& m) {
   // A field ends where a written column is followed by a blank one.
   const Columns ends = {w.low & ~((w.low >> 1) | (w.high << 63)), w.high & ~(w.high >> 1)};
   const std::uint64_t sense_ends = ends.high & kSense.high;
-  const std::uint64_t stray =
-      (w.low & ~m.numeric.low) | (w.high & ~kSense.high & ~m.numeric.high) | (w.high & kSense.high & ~m.upper.high);
-  return stray == 0 && (ends.low == kFieldEnds.low) && ((ends.high & ~kSense.high) == kFieldEnds.high) &&
+  return !m.stray && (ends.low == kFieldEnds.low) && ((ends.high & ~kSense.high) == kFieldEnds.high) &&
          (sense_ends & (sense_ends - 1)) == 0 && ((w.high >> (kBlankAfterSense - 64)) & 1U) == 0;
 }
 
 // "[-]d.dd" ending at `last`, as the general reading converts it: integer hundredths over 100,
-// the sign applied after. False for any other form.
+// the sign applied after. False for any other form. The layout is known to hold: the field is
+// written, and a blank or the row's start lies before it.
 bool HundredthsField(const char* row, std::size_t last, double& value) {
-  if (row[last - 2] != '.') return false;
-  std::size_t start = last - 2;
-  while (start > 0 && row[start - 1] >= '0' && row[start - 1] <= '9') --start;
-  if (start == last - 2) return false;  // no digit before the point
-  bool negative = false;
-  if (start > 0 && row[start - 1] == '-') {
-    negative = true;
-    --start;
+  const auto digit = [row](std::size_t at) { return static_cast<unsigned>(row[at] - '0'); };
+  if (row[last - 2] != '.' || digit(last) > 9 || digit(last - 1) > 9) return false;
+  std::uint32_t hundredths = digit(last - 1) * 10 + digit(last);
+  std::uint32_t scale = 100;
+  std::size_t at = last - 3;  // the units, and on to the left
+  if (digit(at) > 9) return false;
+  for (;;) {
+    hundredths += digit(at) * scale;
+    scale *= 10;
+    if (at == 0 || digit(at - 1) > 9) break;
+    --at;
   }
-  if (start > 0 && row[start - 1] != ' ') return false;
-  std::int64_t hundredths = 0;
-  for (std::size_t i = negative ? start + 1 : start; i < last - 2; ++i) hundredths = hundredths * 10 + (row[i] - '0');
-  const char d1 = row[last - 1], d2 = row[last];
-  if (d1 < '0' || d1 > '9' || d2 < '0' || d2 > '9') return false;
-  hundredths = hundredths * 100 + (d1 - '0') * 10 + (d2 - '0');
+  bool negative = false;
+  if (at > 0 && row[at - 1] == '-') {
+    negative = true;
+    --at;
+  }
+  if (at > 0 && row[at - 1] != ' ') return false;
   const double magnitude = static_cast<double>(hundredths) / 100.0;
   value = negative ? -magnitude : magnitude;
   return true;

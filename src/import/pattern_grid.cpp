@@ -132,6 +132,17 @@ Axis FitAxis(const char* name, const std::vector<int>& groups, int span, bool cl
                                     "degrees (such as 1, 2, 2.5, 3, 5, 10 or 15)");
 }
 
+// std::lround for the small quotients of the grid's indices, without the call into the library:
+// the truncation and the exact remainder give the same half-away-from-zero rounding.
+long RoundToIndex(double x) {
+  if (!(std::fabs(x) < 0x1p52)) return std::lround(x);
+  long whole = static_cast<long>(x);
+  const double rest = x - static_cast<double>(whole);
+  if (rest >= 0.5) ++whole;
+  if (rest <= -0.5) --whole;
+  return whole;
+}
+
 bool Agree(double a_dbi, double b_dbi) {
   if (std::fabs(a_dbi - b_dbi) <= kAgreementDb) return true;
   return a_dbi < kNegligibleDbi && b_dbi < kNegligibleDbi;
@@ -233,7 +244,7 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
     return theta_index == 0 || (!upper_half_only && theta_index == theta_axis.intervals);
   };
   const auto theta_index_of = [&](const Point& p) {
-    return static_cast<int>(std::lround(p.theta_mdeg / theta_axis.step));
+    return static_cast<int>(RoundToIndex(p.theta_mdeg / theta_axis.step));
   };
   KeySet phi_keys(kTurn);
   bool any_row = false;
@@ -299,7 +310,7 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
       ++pole.count;
       continue;
     }
-    const int column = static_cast<int>(std::lround(p.phi_mdeg / phi_axis.step)) % grid.phi_count;
+    const int column = static_cast<int>(RoundToIndex(p.phi_mdeg / phi_axis.step)) % grid.phi_count;
     const std::size_t cell = static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column);
     if (!filled[cell]) {
       filled[cell] = true;
