@@ -4,7 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "import/import_error.h"
@@ -142,6 +144,37 @@ long RoundToIndex(double x) {
   if (rest <= -0.5) --whole;
   return whole;
 }
+
+// 10^(dbi/10) as exp(dbi * ln(10)/10), kept for each gain on the hundredths of a dB once it
+// has been worked out: the gains of a sphere repeat a few thousand values. A gain off the
+// hundredths is worked out each time. Either way the value is the one exp gives for that gain.
+class PowersOfGains {
+ public:
+  static constexpr long kHundredths = 99'999;  // -999.99 to +999.99 dB
+
+  double Of(double dbi) {
+    if (dbi <= kNoPowerDbi) return 0.0;
+    const double scaled = dbi * 100.0;
+    if (scaled > -kHundredths - 0.5 && scaled < kHundredths + 0.5) {
+      const long hundredths = RoundToIndex(scaled);
+      if (static_cast<double>(hundredths) / 100.0 == dbi) {
+        if (!known_) known_.reset(static_cast<double*>(std::calloc(2 * kHundredths + 1, sizeof(double))));
+        if (known_) {
+          double& slot = known_.get()[hundredths + kHundredths];
+          if (slot == 0.0) slot = std::exp(dbi * kNepersPerDecibel);  // never 0 above kNoPowerDbi
+          return slot;
+        }
+      }
+    }
+    return std::exp(dbi * kNepersPerDecibel);
+  }
+
+ private:
+  struct Free {
+    void operator()(double* values) const { std::free(values); }
+  };
+  std::unique_ptr<double, Free> known_;  // calloc'ed: only the pages of the gains met are touched
+};
 
 bool Agree(double a_dbi, double b_dbi) {
   if (std::fabs(a_dbi - b_dbi) <= kAgreementDb) return true;
@@ -377,10 +410,8 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
   }
 
   grid.power.resize(cells);
-  for (std::size_t cell = 0; cell < cells; ++cell) {
-    const double dbi = grid.gain_dbi[cell];
-    grid.power[cell] = dbi <= kNoPowerDbi ? 0.0 : std::exp(dbi * kNepersPerDecibel);
-  }
+  PowersOfGains powers;
+  for (std::size_t cell = 0; cell < cells; ++cell) grid.power[cell] = powers.Of(grid.gain_dbi[cell]);
   points_.clear();
   return grid;
 }
