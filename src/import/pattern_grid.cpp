@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -145,6 +146,17 @@ long RoundToIndex(double x) {
   return whole;
 }
 
+// static_cast<long long>(std::nearbyint(x)) without the call into the library: for |x| below
+// 2^51, adding and taking away 1.5 * 2^52 rounds x to a whole number in the current rounding
+// mode, as nearbyint does (only the sign of a zero may differ, which the integer drops).
+long long WholeNearest(double x) {
+  constexpr double kShifter = 0x1.8p52;
+  // Where doubles are worked out in wider registers (x87), the sum would not be rounded.
+  if (FLT_EVAL_METHOD != 0 || !(std::fabs(x) < 0x1p51)) return static_cast<long long>(std::nearbyint(x));
+  const double shifted = x + kShifter;
+  return static_cast<long long>(shifted - kShifter);
+}
+
 // 10^(dbi/10) as exp(dbi * ln(10)/10), kept for each gain on the hundredths of a dB once it
 // has been worked out: the gains of a sphere repeat a few thousand values. A gain off the
 // hundredths is worked out each time. Either way the value is the one exp gives for that gain.
@@ -226,8 +238,8 @@ void PatternGrid::Add(double theta_deg, double phi_deg, double gain_dbi, long lo
                                 " points for one pattern: grids finer than a quarter of a degree are not read");
   }
   // The ranges checked above keep both within long long.
-  long long theta = static_cast<long long>(std::nearbyint(theta_deg * 1000.0));
-  long long phi = static_cast<long long>(std::nearbyint(phi_deg * 1000.0));
+  long long theta = WholeNearest(theta_deg * 1000.0);
+  long long phi = WholeNearest(phi_deg * 1000.0);
   // A negative theta, or one past the nadir, looks the other way.
   if (theta < 0) {
     theta = -theta;
@@ -236,7 +248,7 @@ void PatternGrid::Add(double theta_deg, double phi_deg, double gain_dbi, long lo
     theta = kTurn - theta;
     phi += kHalfTurn;
   }
-  phi = ((phi % kTurn) + kTurn) % kTurn;
+  if (phi < 0 || phi >= kTurn) phi = ((phi % kTurn) + kTurn) % kTurn;
   if (phi > kTurn - kTolerance) phi = 0;  // 359.9999 is the column of phi 0
   points_.push_back({static_cast<std::int32_t>(theta), static_cast<std::int32_t>(phi),
                      gain_dbi <= kNoPowerDbi ? kNoPowerDbi : gain_dbi, line});
@@ -333,6 +345,8 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
     bool all_equal = true;
   };
   Pole poles[2];
+  std::int32_t last_phi = -1;
+  int last_column = 0;
   for (const Point& p : points_) {
     const int row = theta_index_of(p);
     if (is_pole(row)) {
@@ -343,7 +357,12 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
       ++pole.count;
       continue;
     }
-    const int column = static_cast<int>(RoundToIndex(p.phi_mdeg / phi_axis.step)) % grid.phi_count;
+    // Exports give many points of one phi in a row: its column is worked out once for them.
+    if (p.phi_mdeg != last_phi) {
+      last_phi = p.phi_mdeg;
+      last_column = static_cast<int>(RoundToIndex(p.phi_mdeg / phi_axis.step)) % grid.phi_count;
+    }
+    const int column = last_column;
     const std::size_t cell = static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column);
     if (!filled[cell]) {
       filled[cell] = true;
