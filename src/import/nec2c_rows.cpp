@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SKYNOISE_ROW_AVX2 1
+#endif
 
 namespace importer {
 
@@ -123,6 +127,51 @@ void MasksVector(const char* row, RowMasks& masks) {
 }
 #endif
 
+#if defined(SKYNOISE_ROW_AVX2)
+#define SKYNOISE_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+SKYNOISE_AVX2 __m256i Avx2Blank(__m256i c) { return _mm256_cmpeq_epi8(c, _mm256_set1_epi8(' ')); }
+
+// A character of a number.
+SKYNOISE_AVX2 __m256i Avx2Number(__m256i c) {
+  const __m256i digit = _mm256_and_si256(_mm256_cmpgt_epi8(c, _mm256_set1_epi8('0' - 1)),
+                                         _mm256_cmpgt_epi8(_mm256_set1_epi8('9' + 1), c));
+  const __m256i signs =
+      _mm256_or_si256(_mm256_cmpeq_epi8(c, _mm256_set1_epi8('-')), _mm256_cmpeq_epi8(c, _mm256_set1_epi8('+')));
+  const __m256i marks = _mm256_or_si256(
+      _mm256_cmpeq_epi8(c, _mm256_set1_epi8('.')),
+      _mm256_or_si256(_mm256_cmpeq_epi8(c, _mm256_set1_epi8('E')), _mm256_cmpeq_epi8(c, _mm256_set1_epi8('e'))));
+  return _mm256_or_si256(digit, _mm256_or_si256(signs, marks));
+}
+
+SKYNOISE_AVX2 std::uint64_t Avx2Written(__m256i c) {
+  return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(Avx2Blank(c)));
+}
+
+// The same 32 columns at a time, where the machine has AVX2: loads at 0, 32, 64 and 87.
+__attribute__((target("avx2"))) void MasksAvx2(const char* row, RowMasks& masks) {
+  const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+  const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 32));
+  const __m256i c2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 64));
+  const __m256i c3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 87));
+  __m256i ok =
+      _mm256_and_si256(_mm256_or_si256(Avx2Number(c0), Avx2Blank(c0)), _mm256_or_si256(Avx2Number(c1), Avx2Blank(c1)));
+  ok = _mm256_and_si256(ok, _mm256_or_si256(Avx2Number(c3), Avx2Blank(c3)));
+  // Columns 64..95 hold SENSE in their lanes 5..11.
+  const __m256i sense = _mm256_setr_epi8(0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                         0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i letter = _mm256_and_si256(_mm256_cmpgt_epi8(c2, _mm256_set1_epi8('A' - 1)),
+                                          _mm256_cmpgt_epi8(_mm256_set1_epi8('Z' + 1), c2));
+  ok =
+      _mm256_and_si256(ok, _mm256_or_si256(Avx2Blank(c2), _mm256_or_si256(_mm256_and_si256(sense, letter),
+                                                                          _mm256_andnot_si256(sense, Avx2Number(c2)))));
+  masks.stray = _mm256_movemask_epi8(ok) != -1;
+  masks.written.low = Avx2Written(c0) | Avx2Written(c1) << 32;
+  masks.written.high = Avx2Written(c2) | (Avx2Written(c3) >> 9) << 32;
+}
+#undef SKYNOISE_AVX2
+#endif
+
 // The masks show nec2c's layout: every field ends in its column, SENSE stands apart in its
 // columns as one word or not at all, and every other written character belongs to a number.
 // Then the row splits at blanks into exactly these fields, and each passes the general
@@ -222,22 +271,60 @@ RowVerdict ReadNec2cRowGeneral(std::string_view line, RowFields& fields) {
   return verdict;
 }
 
-bool ReadNec2cRowByLayoutPortable(std::string_view line, PatternRow& row) {
-  if (line.size() != kRowLength) return false;
+bool RowScanAvailable(RowScan scan) {
+  switch (scan) {
+    case RowScan::kPortable: return true;
+    case RowScan::kSse2:
+#if defined(__SSE2__)
+      return true;
+#else
+      return false;
+#endif
+    case RowScan::kAvx2:
+#if defined(SKYNOISE_ROW_AVX2)
+      return __builtin_cpu_supports("avx2");
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+bool ReadNec2cRowByLayoutWith(RowScan scan, std::string_view line, PatternRow& row) {
+  if (line.size() != kRowLength || !RowScanAvailable(scan)) return false;
   RowMasks masks;
-  MasksPortable(line.data(), masks);
+  switch (scan) {
+    case RowScan::kPortable: MasksPortable(line.data(), masks); break;
+    case RowScan::kSse2:
+#if defined(__SSE2__)
+      MasksVector(line.data(), masks);
+#endif
+      break;
+    case RowScan::kAvx2:
+#if defined(SKYNOISE_ROW_AVX2)
+      MasksAvx2(line.data(), masks);
+#endif
+      break;
+  }
   return FitsLayout(masks) && ConvertFields(line.data(), row);
 }
 
 bool ReadNec2cRowByLayout(std::string_view line, PatternRow& row) {
-#if defined(__SSE2__)
   if (line.size() != kRowLength) return false;
   RowMasks masks;
+#if defined(SKYNOISE_ROW_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    MasksAvx2(line.data(), masks);
+  } else {
+    MasksVector(line.data(), masks);
+  }
+#elif defined(__SSE2__)
   MasksVector(line.data(), masks);
-  return FitsLayout(masks) && ConvertFields(line.data(), row);
 #else
-  return ReadNec2cRowByLayoutPortable(line, row);
+  MasksPortable(line.data(), masks);
 #endif
+  return FitsLayout(masks) && ConvertFields(line.data(), row);
 }
 
 }  // namespace importer

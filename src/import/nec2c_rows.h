@@ -53,8 +53,12 @@ RowVerdict ReadNec2cRowGeneral(std::string_view line, RowFields& scratch);
 // `row` is left as it was. True only where the general reading gives kRow with the same values.
 bool ReadNec2cRowByLayout(std::string_view line, PatternRow& row);
 
-// The same without the vector instructions, which the reading above uses where the machine
-// has them; for the tests, which hold both to the same answers.
-bool ReadNec2cRowByLayoutPortable(std::string_view line, PatternRow& row);
+// The ways of looking at the row's characters: one at a time, 16 at a time (SSE2, every x86-64
+// machine) or 32 at a time (AVX2). ReadNec2cRowByLayout takes the widest the machine has; the
+// tests hold every way it has to the same answers.
+enum class RowScan { kPortable, kSse2, kAvx2 };
+bool RowScanAvailable(RowScan scan);
+// As ReadNec2cRowByLayout, with the given way; false when the machine lacks it.
+bool ReadNec2cRowByLayoutWith(RowScan scan, std::string_view line, PatternRow& row);
 
 }  // namespace importer

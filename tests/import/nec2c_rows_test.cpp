@@ -25,19 +25,20 @@ using import_test::RunNec2c;
 
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
-// What the two readings make of one line, with the layout reading's both forms held to one
-// answer. Returns whether the layout reading took the line.
+// What the two readings make of one line, with every way the machine has of the layout reading
+// held to one answer. Returns whether the layout reading took the line.
 bool CheckLine(const std::string& line) {
   RowFields scratch;
   const RowVerdict general = ReadNec2cRowGeneral(line, scratch);
   PatternRow fast{-7.0, -7.0, -7.0};
-  PatternRow portable{-7.0, -7.0, -7.0};
   const bool fast_took = ReadNec2cRowByLayout(line, fast);
-  const bool portable_took = ReadNec2cRowByLayoutPortable(line, portable);
-  EXPECT_EQ(fast_took, portable_took) << "'" << line << "'";
-  EXPECT_TRUE(SameBits(fast.theta, portable.theta) && SameBits(fast.phi, portable.phi) &&
-              SameBits(fast.total, portable.total))
-      << "'" << line << "'";
+  for (const RowScan scan : {RowScan::kPortable, RowScan::kSse2, RowScan::kAvx2}) {
+    if (!RowScanAvailable(scan)) continue;
+    PatternRow other{-7.0, -7.0, -7.0};
+    EXPECT_EQ(fast_took, ReadNec2cRowByLayoutWith(scan, line, other)) << static_cast<int>(scan) << " '" << line << "'";
+    EXPECT_TRUE(SameBits(fast.theta, other.theta) && SameBits(fast.phi, other.phi) && SameBits(fast.total, other.total))
+        << static_cast<int>(scan) << " '" << line << "'";
+  }
   if (fast_took) {
     EXPECT_EQ(RowVerdict::kRow, general.kind) << "'" << line << "'";
     EXPECT_TRUE(SameBits(fast.theta, general.row.theta) && SameBits(fast.phi, general.row.phi) &&
@@ -64,6 +65,7 @@ class Nec2cRows : public ::testing::Test {
 // Every line of real outputs: headings, titles and rows with each SENSE nec2c writes
 // (LINEAR, RIGHT, LEFT, blank), theta from -180, gains of -999.99.
 TEST_F(Nec2cRows, LayoutReadingTakesEveryRowOfNec2csOutputWithTheSameValues) {
+  EXPECT_TRUE(RowScanAvailable(RowScan::kPortable));
   for (const char* deck : {"yagi.nec", "ground.nec", "rp_cards.nec", "rp_major_minor.nec", "rp_directive.nec",
                            "theta_both_signs.nec", "sweep.nec", "free_space_upper_half.nec"}) {
     const std::string output = RunNec2c(folder, deck);
