@@ -157,9 +157,10 @@ long long WholeNearest(double x) {
   return static_cast<long long>(shifted - kShifter);
 }
 
-// 10^(dbi/10) as exp(dbi * ln(10)/10), kept for each gain on the hundredths of a dB once it
-// has been worked out: the gains of a sphere repeat a few thousand values. A gain off the
-// hundredths is worked out each time. Either way the value is the one exp gives for that gain.
+// 10^(dbi/10) as exp(dbi * ln(10)/10), kept for the gains met: the gains of a sphere repeat a
+// few thousand values. A gain has one slot, by its hundredths of a dB; the slot holds the last
+// gain worked out there beside its power, so a gain off the hundredths, or one that shares its
+// slot with another, is simply worked out again. Either way the value is the one exp gives.
 class PowersOfGains {
  public:
   static constexpr long kHundredths = 99'999;  // -999.99 to +999.99 dB
@@ -167,25 +168,24 @@ class PowersOfGains {
   double Of(double dbi) {
     if (dbi <= kNoPowerDbi) return 0.0;
     const double scaled = dbi * 100.0;
-    if (scaled > -kHundredths - 0.5 && scaled < kHundredths + 0.5) {
-      const long hundredths = RoundToIndex(scaled);
-      if (static_cast<double>(hundredths) / 100.0 == dbi) {
-        if (!known_) known_.reset(static_cast<double*>(std::calloc(2 * kHundredths + 1, sizeof(double))));
-        if (known_) {
-          double& slot = known_.get()[hundredths + kHundredths];
-          if (slot == 0.0) slot = std::exp(dbi * kNepersPerDecibel);  // never 0 above kNoPowerDbi
-          return slot;
-        }
-      }
-    }
-    return std::exp(dbi * kNepersPerDecibel);
+    if (!(scaled > -kHundredths - 0.5 && scaled < kHundredths + 0.5)) return std::exp(dbi * kNepersPerDecibel);
+    if (!known_) known_.reset(static_cast<Slot*>(std::calloc(2 * kHundredths + 1, sizeof(Slot))));
+    if (!known_) return std::exp(dbi * kNepersPerDecibel);
+    Slot& slot = known_.get()[WholeNearest(scaled) + kHundredths];
+    // A power is never 0 above kNoPowerDbi: 0 marks a slot not yet filled.
+    if (slot.power == 0.0 || slot.dbi != dbi) slot = {dbi, std::exp(dbi * kNepersPerDecibel)};
+    return slot.power;
   }
 
  private:
-  struct Free {
-    void operator()(double* values) const { std::free(values); }
+  struct Slot {
+    double dbi;
+    double power;
   };
-  std::unique_ptr<double, Free> known_;  // calloc'ed: only the pages of the gains met are touched
+  struct Free {
+    void operator()(Slot* slots) const { std::free(slots); }
+  };
+  std::unique_ptr<Slot, Free> known_;  // calloc'ed: only the pages of the gains met are touched
 };
 
 bool Agree(double a_dbi, double b_dbi) {
