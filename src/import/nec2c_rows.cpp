@@ -185,49 +185,37 @@ bool FitsLayout(const RowMasks& m) {
          (sense_ends & (sense_ends - 1)) == 0 && ((w.high >> (kBlankAfterSense - 64)) & 1U) == 0;
 }
 
-// "[-]d.dd" ending in column kLast, as the general reading converts it: integer hundredths over
-// 100, the sign applied after. False for any other form. The layout is known to hold: the field
-// is written, and the kIntegerColumns columns left of its point reach a blank column or the row's
-// start. Worked out without branches on the digits, whose number changes from row to row.
-template <std::size_t kLast, std::size_t kIntegerColumns>
-bool HundredthsField(const char* row, double& value) {
-  static_assert(kIntegerColumns >= 1 && kIntegerColumns <= 8 && kLast >= kIntegerColumns + 2);
+// "[-]d.dd" ending at `last`, as the general reading converts it: integer hundredths over 100,
+// the sign applied after. False for any other form. The layout is known to hold: the field is
+// written, and a blank or the row's start lies before it.
+bool HundredthsField(const char* row, std::size_t last, double& value) {
   const auto digit = [row](std::size_t at) { return static_cast<unsigned>(row[at] - '0'); };
-  const unsigned tenths = digit(kLast - 1), cents = digit(kLast);
-  if (row[kLast - 2] != '.' || tenths > 9 || cents > 9) return false;
-  std::uint32_t whole = 0;
-  std::uint32_t scale = 1;
-  unsigned count = 0;  // digits before the point
-  bool run = true;     // still in the digits before the point
-  char before = ' ';   // the character left of those digits; the row's start counts as a blank
-  for (std::size_t k = 0; k < kIntegerColumns; ++k) {
-    const char c = row[kLast - 3 - k];
-    const unsigned d = static_cast<unsigned>(c - '0');
-    const bool is_digit = run && d <= 9;
-    whole += is_digit ? d * scale : 0;
-    scale = is_digit ? scale * 10 : scale;
-    count += is_digit ? 1 : 0;
-    before = run && !is_digit ? c : before;
-    run = is_digit;
+  if (row[last - 2] != '.' || digit(last) > 9 || digit(last - 1) > 9) return false;
+  std::uint32_t hundredths = digit(last - 1) * 10 + digit(last);
+  std::uint32_t scale = 100;
+  std::size_t at = last - 3;  // the units, and on to the left
+  if (digit(at) > 9) return false;
+  for (;;) {
+    hundredths += digit(at) * scale;
+    scale *= 10;
+    if (at == 0 || digit(at - 1) > 9) break;
+    --at;
   }
-  const bool negative = before == '-';
-  // A minus sign must stand alone: a blank or the row's start left of it. (A sign lies within
-  // the columns looked at, so its column is not below 0.)
-  const auto sign_alone = [&] {
-    const std::size_t sign_at = kLast - 3 - count;
-    return sign_at == 0 || row[sign_at - 1] == ' ';
-  };
-  if (count == 0 || !(before == ' ' || (negative && sign_alone()))) return false;
-  const double magnitude = static_cast<double>(whole * 100 + tenths * 10 + cents) / 100.0;
+  bool negative = false;
+  if (at > 0 && row[at - 1] == '-') {
+    negative = true;
+    --at;
+  }
+  if (at > 0 && row[at - 1] != ' ') return false;
+  const double magnitude = static_cast<double>(hundredths) / 100.0;
   value = negative ? -magnitude : magnitude;
   return true;
 }
 
-// THETA in columns 0..7, PHI in 8..17 (column 8 blank), TOTAL in 37..45 (column 37 blank).
 bool ConvertFields(const char* row, PatternRow& out) {
   PatternRow row_values;
-  if (!HundredthsField<kThetaEnd, 5>(row, row_values.theta) || !HundredthsField<kPhiEnd, 7>(row, row_values.phi) ||
-      !HundredthsField<kTotalEnd, 6>(row, row_values.total))
+  if (!HundredthsField(row, kThetaEnd, row_values.theta) || !HundredthsField(row, kPhiEnd, row_values.phi) ||
+      !HundredthsField(row, kTotalEnd, row_values.total))
     return false;
   out = row_values;
   return true;
