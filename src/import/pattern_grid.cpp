@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <memory>
 #include <optional>
 
 #include "import/import_error.h"
@@ -158,34 +157,30 @@ long long WholeNearest(double x) {
 }
 
 // 10^(dbi/10) as exp(dbi * ln(10)/10), kept for the gains met: the gains of a sphere repeat a
-// few thousand values. A gain has one slot, by its hundredths of a dB; the slot holds the last
-// gain worked out there beside its power, so a gain off the hundredths, or one that shares its
-// slot with another, is simply worked out again. Either way the value is the one exp gives.
+// few thousand values. A gain has one of kSlots slots, by its hundredths of a dB; the slot holds
+// the last gain worked out there beside its power, so a gain that shares its slot with another,
+// or one off the hundredths, is simply worked out again. Either way the value is the one exp
+// gives. The slots are few enough (64 KiB) to come from the heap, filled with zeros, at no
+// cost in fresh pages.
 class PowersOfGains {
  public:
-  static constexpr long kHundredths = 99'999;  // -999.99 to +999.99 dB
-
   double Of(double dbi) {
     if (dbi <= kNoPowerDbi) return 0.0;
     const double scaled = dbi * 100.0;
-    if (!(scaled > -kHundredths - 0.5 && scaled < kHundredths + 0.5)) return std::exp(dbi * kNepersPerDecibel);
-    if (!known_) known_.reset(static_cast<Slot*>(std::calloc(2 * kHundredths + 1, sizeof(Slot))));
-    if (!known_) return std::exp(dbi * kNepersPerDecibel);
-    Slot& slot = known_.get()[WholeNearest(scaled) + kHundredths];
+    if (!(std::fabs(scaled) < 1e15)) return std::exp(dbi * kNepersPerDecibel);
+    Slot& slot = slots_[static_cast<std::size_t>(WholeNearest(scaled)) % kSlots];
     // A power is never 0 above kNoPowerDbi: 0 marks a slot not yet filled.
     if (slot.power == 0.0 || slot.dbi != dbi) slot = {dbi, std::exp(dbi * kNepersPerDecibel)};
     return slot.power;
   }
 
  private:
+  static constexpr std::size_t kSlots = 4096;
   struct Slot {
-    double dbi;
-    double power;
+    double dbi = 0.0;
+    double power = 0.0;
   };
-  struct Free {
-    void operator()(Slot* slots) const { std::free(slots); }
-  };
-  std::unique_ptr<Slot, Free> known_;  // calloc'ed: only the pages of the gains met are touched
+  std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
 };
 
 bool Agree(double a_dbi, double b_dbi) {
