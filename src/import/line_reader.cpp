@@ -27,6 +27,9 @@ bool LineReader::Refill() {
     at_end_ = true;
     return false;
   }
+  // One search of the block for a zero byte instead of one per line.
+  const void* zero = std::memchr(buffer_.get(), '\0', end_);
+  zero_at_ = zero == nullptr ? end_ : static_cast<std::size_t>(static_cast<const char*>(zero) - buffer_.get());
   if (!started_) {
     started_ = true;
     // Old Macintosh files end their lines with a lone CR; everything else has LF.
@@ -37,10 +40,12 @@ bool LineReader::Refill() {
   return true;
 }
 
+void LineReader::ThrowZeroByte() const {
+  throw ImportError(line_number_ + 1, "binary data (a zero byte): this is not a text export");
+}
+
 void LineReader::CheckLine(std::string_view line) const {
-  if (std::memchr(line.data(), '\0', line.size()) != nullptr) {
-    throw ImportError(line_number_ + 1, "binary data (a zero byte): this is not a text export");
-  }
+  if (std::memchr(line.data(), '\0', line.size()) != nullptr) ThrowZeroByte();
   if (line.size() > kMaxLineBytes) ThrowTooLong();
 }
 
@@ -66,6 +71,7 @@ bool LineReader::Next(std::string_view& line) {
       continue;
     }
     const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(found) - start);
+    const std::size_t line_begin = begin_;
     begin_ += length + 1;
     std::string_view text(start, length);
     if (!carry_.empty()) {
@@ -73,7 +79,13 @@ bool LineReader::Next(std::string_view& line) {
       text = carry_;
     }
     if (separator_ == '\n' && !text.empty() && text.back() == '\r') text.remove_suffix(1);
-    CheckLine(text);
+    if (text.data() == start) {
+      // The line lies whole in the block, after any zero byte of the lines before it.
+      if (zero_at_ < line_begin + length) ThrowZeroByte();
+      if (text.size() > kMaxLineBytes) ThrowTooLong();
+    } else {
+      CheckLine(text);
+    }
     ++line_number_;
     line = text;
     return true;

@@ -39,6 +39,7 @@ class LineReader {
   bool Refill();
   void CheckLine(std::string_view line) const;
   [[noreturn]] void ThrowTooLong() const;
+  [[noreturn]] void ThrowZeroByte() const;
 
   std::istream& in_;
   runtime::StopCheck stop_check_;
@@ -46,7 +47,8 @@ class LineReader {
   std::size_t buffer_bytes_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
-  std::string carry_;  // a line that straddles a refill
+  std::size_t zero_at_ = 0;  // the first zero byte of the block, end_ when it holds none
+  std::string carry_;        // a line that straddles a refill
   long long line_number_ = 0;
   char separator_ = '\n';
   bool started_ = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "import/import_error.h"
+#include "import/nec2c_rows.h"
 #include "import/number_field.h"
 #include "import/pattern_grid.h"
 #include "import/resample.h"
@@ -247,6 +248,11 @@ class Nec2cReader {
         ended_in_block_ = heading_line;
         break;
       }
+      PatternRow row;
+      if (ReadNec2cRowByLayout(line, row)) {  // most rows: no blank line and no other check
+        AddRow(row, block);
+        continue;
+      }
       if (IsBlankLine(line)) break;
       if (!ReadRow(line, block)) {
         again = true;
@@ -257,65 +263,34 @@ class Nec2cReader {
     return again;
   }
 
-  // A row begins with a number (THETA); a line that begins with a word ends the block.
-  static bool IsNoRow(std::string_view first_field) {
-    return !first_field.empty() && ((first_field[0] | 0x20) >= 'a' && (first_field[0] | 0x20) <= 'z') &&
-           !ParseNumber(first_field);
-  }
-
-  // False when the line is no pattern row.
-  bool ReadRow(std::string_view line, Block& block) {
+  void AddRow(const PatternRow& row, Block& block) {
     const long long number = lines_.LineNumber();
-    const std::size_t count = SplitRow(line, row_);
-    const auto where = [&] { return " in the RADIATION PATTERNS block at line " + std::to_string(block.heading_line); };
-    if (count >= 1 && !row_.LooksNumeric(0) && IsNoRow(row_.text[0])) return false;
-    if (count != 11 && count != 12) {
-      throw ImportError(number, "a pattern row has 11 or 12 columns, this one " +
-                                    (count > 12 ? std::string("more") : std::to_string(count)) + where() +
-                                    (count < 11 ? " (a truncated file?)" : ""));
-    }
-    static const char* const kNames[] = {"THETA",
-                                         "PHI",
-                                         "first gain",
-                                         "second gain",
-                                         "TOTAL",
-                                         "AXIAL RATIO",
-                                         "TILT",
-                                         "SENSE",
-                                         "E(THETA) MAGNITUDE",
-                                         "E(THETA) PHASE",
-                                         "E(PHI) MAGNITUDE",
-                                         "E(PHI) PHASE"};
-    const auto refuse = [&](std::size_t column, std::string_view field) {
-      throw ImportError(number, "column " + std::string(kNames[column]) + " holds '" + std::string(field) +
-                                    "', not a number" + where());
-    };
-    double values[3] = {0.0, 0.0, 0.0};
-    const std::size_t read[3] = {0, 1, 4};  // THETA, PHI, TOTAL
-    for (std::size_t i = 0; i < 3; ++i) {
-      const std::optional<double> value = ParseNumber(row_.text[read[i]]);
-      if (!value) refuse(read[i], row_.text[read[i]]);
-      values[i] = *value;
-    }
-    // The other columns are only looked at. A blank SENSE leaves 11 fields; the fields from
-    // the 8th on are then the columns from the 9th.
-    const std::uint32_t looked_at = count == 12 ? 0b1111'0110'1100U : 0b0111'1110'1100U;
-    if ((row_.numeric & looked_at) != looked_at) {
-      for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t column = (count == 11 && i >= 7) ? i + 1 : i;
-        if (((looked_at >> i) & 1U) != 0 && !row_.LooksNumeric(i)) refuse(column, row_.text[i]);
-      }
-    }
-    if (count == 12) {
-      for (const char c : row_.text[7]) {
-        if (c < 'A' || c > 'Z')
-          throw ImportError(number, "column SENSE holds '" + std::string(row_.text[7]) + "'" + where());
-      }
-    }
     if (block.rows == 0) block.first_row_line = number;
     block.last_row_line = number;
-    block.Extend(values[0], values[1]);
-    grid_.Add(values[0], values[1], values[2], number);
+    block.Extend(row.theta, row.phi);
+    grid_.Add(row.theta, row.phi, row.total, number);
+  }
+
+  // A row that is not laid out as nec2c lays it out, read by splitting it at blanks; false
+  // when the line is no pattern row.
+  bool ReadRow(std::string_view line, Block& block) {
+    const long long number = lines_.LineNumber();
+    const RowVerdict verdict = ReadNec2cRowGeneral(line, row_);
+    const auto where = [&] { return " in the RADIATION PATTERNS block at line " + std::to_string(block.heading_line); };
+    switch (verdict.kind) {
+      case RowVerdict::kRow: break;
+      case RowVerdict::kNoRow: return false;
+      case RowVerdict::kColumnCount:
+        throw ImportError(number, "a pattern row has 11 or 12 columns, this one " +
+                                      (verdict.count > 12 ? std::string("more") : std::to_string(verdict.count)) +
+                                      where() + (verdict.count < 11 ? " (a truncated file?)" : ""));
+      case RowVerdict::kNotANumber:
+        throw ImportError(number, "column " + std::string(kNec2cColumnNames[verdict.column]) + " holds '" +
+                                      std::string(verdict.field) + "', not a number" + where());
+      case RowVerdict::kSenseNotWord:
+        throw ImportError(number, "column SENSE holds '" + std::string(verdict.field) + "'" + where());
+    }
+    AddRow(verdict.row, block);
     return true;
   }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -132,6 +134,55 @@ Axis FitAxis(const char* name, const std::vector<int>& groups, int span, bool cl
                                     "degrees (such as 1, 2, 2.5, 3, 5, 10 or 15)");
 }
 
+// std::lround for the small quotients of the grid's indices, without the call into the library:
+// the truncation and the exact remainder give the same half-away-from-zero rounding.
+long RoundToIndex(double x) {
+  if (!(std::fabs(x) < 0x1p52)) return std::lround(x);
+  long whole = static_cast<long>(x);
+  const double rest = x - static_cast<double>(whole);
+  if (rest >= 0.5) ++whole;
+  if (rest <= -0.5) --whole;
+  return whole;
+}
+
+// static_cast<long long>(std::nearbyint(x)) without the call into the library: for |x| below
+// 2^51, adding and taking away 1.5 * 2^52 rounds x to a whole number in the current rounding
+// mode, as nearbyint does (only the sign of a zero may differ, which the integer drops).
+long long WholeNearest(double x) {
+  constexpr double kShifter = 0x1.8p52;
+  // Where doubles are worked out in wider registers (x87), the sum would not be rounded.
+  if (FLT_EVAL_METHOD != 0 || !(std::fabs(x) < 0x1p51)) return static_cast<long long>(std::nearbyint(x));
+  const double shifted = x + kShifter;
+  return static_cast<long long>(shifted - kShifter);
+}
+
+// 10^(dbi/10) as exp(dbi * ln(10)/10), kept for the gains met: the gains of a sphere repeat a
+// few thousand values. A gain has one of kSlots slots, by its hundredths of a dB; the slot holds
+// the last gain worked out there beside its power, so a gain that shares its slot with another,
+// or one off the hundredths, is simply worked out again. Either way the value is the one exp
+// gives. The slots are few enough (64 KiB) to come from the heap, filled with zeros, at no
+// cost in fresh pages.
+class PowersOfGains {
+ public:
+  double Of(double dbi) {
+    if (dbi <= kNoPowerDbi) return 0.0;
+    const double scaled = dbi * 100.0;
+    if (!(std::fabs(scaled) < 1e15)) return std::exp(dbi * kNepersPerDecibel);
+    Slot& slot = slots_[static_cast<std::size_t>(WholeNearest(scaled)) % kSlots];
+    // A power is never 0 above kNoPowerDbi: 0 marks a slot not yet filled.
+    if (slot.power == 0.0 || slot.dbi != dbi) slot = {dbi, std::exp(dbi * kNepersPerDecibel)};
+    return slot.power;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 4096;
+  struct Slot {
+    double dbi = 0.0;
+    double power = 0.0;
+  };
+  std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+};
+
 bool Agree(double a_dbi, double b_dbi) {
   if (std::fabs(a_dbi - b_dbi) <= kAgreementDb) return true;
   return a_dbi < kNegligibleDbi && b_dbi < kNegligibleDbi;
@@ -182,8 +233,8 @@ void PatternGrid::Add(double theta_deg, double phi_deg, double gain_dbi, long lo
                                 " points for one pattern: grids finer than a quarter of a degree are not read");
   }
   // The ranges checked above keep both within long long.
-  long long theta = static_cast<long long>(std::nearbyint(theta_deg * 1000.0));
-  long long phi = static_cast<long long>(std::nearbyint(phi_deg * 1000.0));
+  long long theta = WholeNearest(theta_deg * 1000.0);
+  long long phi = WholeNearest(phi_deg * 1000.0);
   // A negative theta, or one past the nadir, looks the other way.
   if (theta < 0) {
     theta = -theta;
@@ -192,7 +243,7 @@ void PatternGrid::Add(double theta_deg, double phi_deg, double gain_dbi, long lo
     theta = kTurn - theta;
     phi += kHalfTurn;
   }
-  phi = ((phi % kTurn) + kTurn) % kTurn;
+  if (phi < 0 || phi >= kTurn) phi = ((phi % kTurn) + kTurn) % kTurn;
   if (phi > kTurn - kTolerance) phi = 0;  // 359.9999 is the column of phi 0
   points_.push_back({static_cast<std::int32_t>(theta), static_cast<std::int32_t>(phi),
                      gain_dbi <= kNoPowerDbi ? kNoPowerDbi : gain_dbi, line});
@@ -233,7 +284,7 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
     return theta_index == 0 || (!upper_half_only && theta_index == theta_axis.intervals);
   };
   const auto theta_index_of = [&](const Point& p) {
-    return static_cast<int>(std::lround(p.theta_mdeg / theta_axis.step));
+    return static_cast<int>(RoundToIndex(p.theta_mdeg / theta_axis.step));
   };
   KeySet phi_keys(kTurn);
   bool any_row = false;
@@ -289,6 +340,8 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
     bool all_equal = true;
   };
   Pole poles[2];
+  std::int32_t last_phi = -1;
+  int last_column = 0;
   for (const Point& p : points_) {
     const int row = theta_index_of(p);
     if (is_pole(row)) {
@@ -299,7 +352,12 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
       ++pole.count;
       continue;
     }
-    const int column = static_cast<int>(std::lround(p.phi_mdeg / phi_axis.step)) % grid.phi_count;
+    // Exports give many points of one phi in a row: its column is worked out once for them.
+    if (p.phi_mdeg != last_phi) {
+      last_phi = p.phi_mdeg;
+      last_column = static_cast<int>(RoundToIndex(p.phi_mdeg / phi_axis.step)) % grid.phi_count;
+    }
+    const int column = last_column;
     const std::size_t cell = static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column);
     if (!filled[cell]) {
       filled[cell] = true;
@@ -366,10 +424,8 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
   }
 
   grid.power.resize(cells);
-  for (std::size_t cell = 0; cell < cells; ++cell) {
-    const double dbi = grid.gain_dbi[cell];
-    grid.power[cell] = dbi <= kNoPowerDbi ? 0.0 : std::exp(dbi * kNepersPerDecibel);
-  }
+  PowersOfGains powers;
+  for (std::size_t cell = 0; cell < cells; ++cell) grid.power[cell] = powers.Of(grid.gain_dbi[cell]);
   points_.clear();
   return grid;
 }

@@ -1,0 +1,330 @@
+#include "import/nec2c_rows.h"
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "import/number_field.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SKYNOISE_ROW_AVX2 1
+#endif
+
+namespace importer {
+
+const char* const kNec2cColumnNames[12] = {"THETA",
+                                           "PHI",
+                                           "first gain",
+                                           "second gain",
+                                           "TOTAL",
+                                           "AXIAL RATIO",
+                                           "TILT",
+                                           "SENSE",
+                                           "E(THETA) MAGNITUDE",
+                                           "E(THETA) PHASE",
+                                           "E(PHI) MAGNITUDE",
+                                           "E(PHI) PHASE"};
+
+namespace {
+
+// A row begins with a number (THETA); a line that begins with a word ends the block.
+bool IsNoRow(std::string_view first_field) {
+  return !first_field.empty() && ((first_field[0] | 0x20) >= 'a' && (first_field[0] | 0x20) <= 'z') &&
+         !ParseNumber(first_field);
+}
+
+// nec2c's layout: " %7.2f %9.2f %9.2f %8.2f %8.2f %11.4f %9.2f %-6s  %11.4E %9.2f %11.4E %9.2f"
+// as it comes out, 119 characters. The columns below are from 0.
+constexpr std::size_t kRowLength = 119;
+constexpr std::size_t kMaskBytes = 128;
+
+// A set of the row's columns, two 64-bit words.
+struct Columns {
+  std::uint64_t low = 0;   // columns 0..63
+  std::uint64_t high = 0;  // columns 64..127
+};
+
+constexpr Columns ColumnsOf(std::initializer_list<int> columns) {
+  Columns set;
+  for (const int c : columns) (c < 64 ? set.low : set.high) |= std::uint64_t{1} << (c % 64);
+  return set;
+}
+
+constexpr Columns ColumnRange(int first, int end) {
+  Columns set;
+  for (int c = first; c < end; ++c) (c < 64 ? set.low : set.high) |= std::uint64_t{1} << (c % 64);
+  return set;
+}
+
+// The last column of each field but SENSE.
+constexpr Columns kFieldEnds = ColumnsOf({7, 17, 27, 36, 45, 57, 67, 86, 96, 108, 118});
+// SENSE is written from column 69, at most six letters, or left blank; column 76 is always blank.
+constexpr Columns kSense = ColumnRange(69, 76);
+constexpr int kBlankAfterSense = 76;
+constexpr std::size_t kThetaEnd = 7, kPhiEnd = 17, kTotalEnd = 45;
+
+// The row's written (not blank) columns, and whether a written column holds a character its
+// column may not hold: SENSE only A to Z, every other column only what numbers are written
+// with (digits, point, signs, E, e).
+struct RowMasks {
+  Columns written;
+  bool stray = false;
+};
+
+bool IsNumericChar(char c) {
+  return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'E' || c == 'e';
+}
+
+void MasksPortable(const char* row, RowMasks& masks) {
+  masks = {};
+  for (std::size_t i = 0; i < kRowLength; ++i) {
+    const char c = row[i];
+    if (c == ' ') continue;
+    (i < 64 ? masks.written.low : masks.written.high) |= std::uint64_t{1} << (i % 64);
+    const bool sense = i >= 69 && i < 76;
+    masks.stray = masks.stray || (sense ? !(c >= 'A' && c <= 'Z') : !IsNumericChar(c));
+  }
+}
+
+#if defined(__SSE2__)
+// Sixteen columns at a time, straight from the row: the last load, at column 103, overlaps the
+// one before so as not to read past the row's 119 characters.
+void MasksVector(const char* row, RowMasks& masks) {
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i below_zero = _mm_set1_epi8('0' - 1), above_nine = _mm_set1_epi8('9' + 1);
+  const __m128i point = _mm_set1_epi8('.'), minus = _mm_set1_epi8('-'), plus = _mm_set1_epi8('+');
+  const __m128i e_upper = _mm_set1_epi8('E'), e_lower = _mm_set1_epi8('e');
+  // Bytes from 0x80 compare as negative, and so fall in none of the ranges.
+  const auto load = [row](std::size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at)); };
+  const auto allowed = [&](__m128i c) {  // a blank, or a character of a number
+    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c, below_zero), _mm_cmplt_epi8(c, above_nine));
+    const __m128i signs = _mm_or_si128(_mm_cmpeq_epi8(c, minus), _mm_cmpeq_epi8(c, plus));
+    const __m128i marks =
+        _mm_or_si128(_mm_cmpeq_epi8(c, point), _mm_or_si128(_mm_cmpeq_epi8(c, e_upper), _mm_cmpeq_epi8(c, e_lower)));
+    return _mm_or_si128(_mm_or_si128(digit, _mm_cmpeq_epi8(c, blank)), _mm_or_si128(signs, marks));
+  };
+  const auto written = [&](__m128i c) {
+    return static_cast<std::uint64_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(c, blank)) & 0xFFFF);
+  };
+  const __m128i c0 = load(0), c1 = load(16), c2 = load(32), c3 = load(48);
+  const __m128i c4 = load(64), c5 = load(80), c6 = load(96), c7 = load(103);
+  __m128i ok = _mm_and_si128(_mm_and_si128(allowed(c0), allowed(c1)), _mm_and_si128(allowed(c2), allowed(c3)));
+  ok = _mm_and_si128(ok, _mm_and_si128(_mm_and_si128(allowed(c5), allowed(c6)), allowed(c7)));
+  // Columns 64..79 hold SENSE in their lanes 5..11.
+  const __m128i sense = _mm_setr_epi8(0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0);
+  const __m128i letter = _mm_or_si128(
+      _mm_and_si128(_mm_cmpgt_epi8(c4, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(c4, _mm_set1_epi8('Z' + 1))),
+      _mm_cmpeq_epi8(c4, blank));
+  const __m128i number = allowed(c4);
+  ok = _mm_and_si128(ok, _mm_or_si128(_mm_and_si128(sense, letter), _mm_andnot_si128(sense, number)));
+  masks.stray = _mm_movemask_epi8(ok) != 0xFFFF;
+  masks.written.low = written(c0) | written(c1) << 16 | written(c2) << 32 | written(c3) << 48;
+  masks.written.high = written(c4) | written(c5) << 16 | written(c6) << 32 | (written(c7) >> 9) << 48;
+}
+#endif
+
+#if defined(SKYNOISE_ROW_AVX2)
+#define SKYNOISE_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+SKYNOISE_AVX2 __m256i Avx2Blank(__m256i c) { return _mm256_cmpeq_epi8(c, _mm256_set1_epi8(' ')); }
+
+// A character of a number.
+SKYNOISE_AVX2 __m256i Avx2Number(__m256i c) {
+  const __m256i digit = _mm256_and_si256(_mm256_cmpgt_epi8(c, _mm256_set1_epi8('0' - 1)),
+                                         _mm256_cmpgt_epi8(_mm256_set1_epi8('9' + 1), c));
+  const __m256i signs =
+      _mm256_or_si256(_mm256_cmpeq_epi8(c, _mm256_set1_epi8('-')), _mm256_cmpeq_epi8(c, _mm256_set1_epi8('+')));
+  const __m256i marks = _mm256_or_si256(
+      _mm256_cmpeq_epi8(c, _mm256_set1_epi8('.')),
+      _mm256_or_si256(_mm256_cmpeq_epi8(c, _mm256_set1_epi8('E')), _mm256_cmpeq_epi8(c, _mm256_set1_epi8('e'))));
+  return _mm256_or_si256(digit, _mm256_or_si256(signs, marks));
+}
+
+SKYNOISE_AVX2 std::uint64_t Avx2Written(__m256i c) {
+  return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(Avx2Blank(c)));
+}
+
+// The same 32 columns at a time, where the machine has AVX2: loads at 0, 32, 64 and 87.
+__attribute__((target("avx2"))) void MasksAvx2(const char* row, RowMasks& masks) {
+  const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+  const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 32));
+  const __m256i c2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 64));
+  const __m256i c3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 87));
+  __m256i ok =
+      _mm256_and_si256(_mm256_or_si256(Avx2Number(c0), Avx2Blank(c0)), _mm256_or_si256(Avx2Number(c1), Avx2Blank(c1)));
+  ok = _mm256_and_si256(ok, _mm256_or_si256(Avx2Number(c3), Avx2Blank(c3)));
+  // Columns 64..95 hold SENSE in their lanes 5..11.
+  const __m256i sense = _mm256_setr_epi8(0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                         0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i letter = _mm256_and_si256(_mm256_cmpgt_epi8(c2, _mm256_set1_epi8('A' - 1)),
+                                          _mm256_cmpgt_epi8(_mm256_set1_epi8('Z' + 1), c2));
+  ok =
+      _mm256_and_si256(ok, _mm256_or_si256(Avx2Blank(c2), _mm256_or_si256(_mm256_and_si256(sense, letter),
+                                                                          _mm256_andnot_si256(sense, Avx2Number(c2)))));
+  masks.stray = _mm256_movemask_epi8(ok) != -1;
+  masks.written.low = Avx2Written(c0) | Avx2Written(c1) << 32;
+  masks.written.high = Avx2Written(c2) | (Avx2Written(c3) >> 9) << 32;
+}
+#undef SKYNOISE_AVX2
+#endif
+
+// The masks show nec2c's layout: every field ends in its column, SENSE stands apart in its
+// columns as one word or not at all, and every other written character belongs to a number.
+// Then the row splits at blanks into exactly these fields, and each passes the general
+// reading's look at it.
+bool FitsLayout(const RowMasks& m) {
+  const Columns& w = m.written;
+  // A field ends where a written column is followed by a blank one.
+  const Columns ends = {w.low & ~((w.low >> 1) | (w.high << 63)), w.high & ~(w.high >> 1)};
+  const std::uint64_t sense_ends = ends.high & kSense.high;
+  return !m.stray && (ends.low == kFieldEnds.low) && ((ends.high & ~kSense.high) == kFieldEnds.high) &&
+         (sense_ends & (sense_ends - 1)) == 0 && ((w.high >> (kBlankAfterSense - 64)) & 1U) == 0;
+}
+
+// "[-]d.dd" ending at `last`, as the general reading converts it: integer hundredths over 100,
+// the sign applied after. False for any other form. The layout is known to hold: the field is
+// written, and a blank or the row's start lies before it.
+bool HundredthsField(const char* row, std::size_t last, double& value) {
+  const auto digit = [row](std::size_t at) { return static_cast<unsigned>(row[at] - '0'); };
+  if (row[last - 2] != '.' || digit(last) > 9 || digit(last - 1) > 9) return false;
+  std::uint32_t hundredths = digit(last - 1) * 10 + digit(last);
+  std::uint32_t scale = 100;
+  std::size_t at = last - 3;  // the units, and on to the left
+  if (digit(at) > 9) return false;
+  for (;;) {
+    hundredths += digit(at) * scale;
+    scale *= 10;
+    if (at == 0 || digit(at - 1) > 9) break;
+    --at;
+  }
+  bool negative = false;
+  if (at > 0 && row[at - 1] == '-') {
+    negative = true;
+    --at;
+  }
+  if (at > 0 && row[at - 1] != ' ') return false;
+  const double magnitude = static_cast<double>(hundredths) / 100.0;
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+bool ConvertFields(const char* row, PatternRow& out) {
+  PatternRow row_values;
+  if (!HundredthsField(row, kThetaEnd, row_values.theta) || !HundredthsField(row, kPhiEnd, row_values.phi) ||
+      !HundredthsField(row, kTotalEnd, row_values.total))
+    return false;
+  out = row_values;
+  return true;
+}
+
+}  // namespace
+
+RowVerdict ReadNec2cRowGeneral(std::string_view line, RowFields& fields) {
+  RowVerdict verdict;
+  const std::size_t count = SplitRow(line, fields);
+  if (count >= 1 && !fields.LooksNumeric(0) && IsNoRow(fields.text[0])) {
+    verdict.kind = RowVerdict::kNoRow;
+    return verdict;
+  }
+  if (count != 11 && count != 12) {
+    verdict.kind = RowVerdict::kColumnCount;
+    verdict.count = count;
+    return verdict;
+  }
+  const auto not_a_number = [&](std::size_t column, std::string_view field) {
+    verdict.kind = RowVerdict::kNotANumber;
+    verdict.column = column;
+    verdict.field = field;
+    return verdict;
+  };
+  double values[3] = {0.0, 0.0, 0.0};
+  const std::size_t read[3] = {0, 1, 4};  // THETA, PHI, TOTAL
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::optional<double> value = ParseNumber(fields.text[read[i]]);
+    if (!value) return not_a_number(read[i], fields.text[read[i]]);
+    values[i] = *value;
+  }
+  // The other columns are only looked at. A blank SENSE leaves 11 fields; the fields from
+  // the 8th on are then the columns from the 9th.
+  const std::uint32_t looked_at = count == 12 ? 0b1111'0110'1100U : 0b0111'1110'1100U;
+  if ((fields.numeric & looked_at) != looked_at) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t column = (count == 11 && i >= 7) ? i + 1 : i;
+      if (((looked_at >> i) & 1U) != 0 && !fields.LooksNumeric(i)) return not_a_number(column, fields.text[i]);
+    }
+  }
+  if (count == 12) {
+    for (const char c : fields.text[7]) {
+      if (c < 'A' || c > 'Z') {
+        verdict.kind = RowVerdict::kSenseNotWord;
+        verdict.column = 7;
+        verdict.field = fields.text[7];
+        return verdict;
+      }
+    }
+  }
+  verdict.row = {values[0], values[1], values[2]};
+  return verdict;
+}
+
+bool RowScanAvailable(RowScan scan) {
+  switch (scan) {
+    case RowScan::kPortable: return true;
+    case RowScan::kSse2:
+#if defined(__SSE2__)
+      return true;
+#else
+      return false;
+#endif
+    case RowScan::kAvx2:
+#if defined(SKYNOISE_ROW_AVX2)
+      return __builtin_cpu_supports("avx2");
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+bool ReadNec2cRowByLayoutWith(RowScan scan, std::string_view line, PatternRow& row) {
+  if (line.size() != kRowLength || !RowScanAvailable(scan)) return false;
+  RowMasks masks;
+  switch (scan) {
+    case RowScan::kPortable: MasksPortable(line.data(), masks); break;
+    case RowScan::kSse2:
+#if defined(__SSE2__)
+      MasksVector(line.data(), masks);
+#endif
+      break;
+    case RowScan::kAvx2:
+#if defined(SKYNOISE_ROW_AVX2)
+      MasksAvx2(line.data(), masks);
+#endif
+      break;
+  }
+  return FitsLayout(masks) && ConvertFields(line.data(), row);
+}
+
+bool ReadNec2cRowByLayout(std::string_view line, PatternRow& row) {
+  if (line.size() != kRowLength) return false;
+  RowMasks masks;
+#if defined(SKYNOISE_ROW_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    MasksAvx2(line.data(), masks);
+  } else {
+    MasksVector(line.data(), masks);
+  }
+#elif defined(__SSE2__)
+  MasksVector(line.data(), masks);
+#else
+  MasksPortable(line.data(), masks);
+#endif
+  return FitsLayout(masks) && ConvertFields(line.data(), row);
+}
+
+}  // namespace importer

@@ -1,0 +1,64 @@
+// One row of a RADIATION PATTERNS block of nec2c's output:
+//
+//     0.00      0.00   -999.99     4.03     4.03      0.0000    -90.00 LINEAR  0.0000E+00 ...
+//
+// THETA, PHI, the two gains, TOTAL, AXIAL RATIO, TILT, SENSE (LINEAR, RIGHT, LEFT or blank),
+// and the magnitudes and phases of E(THETA) and E(PHI). Only THETA, PHI and TOTAL are used;
+// the other columns are looked at so that a damaged row is refused rather than half read.
+//
+// Two readings give the same answer. The general one splits the row at blanks and checks each
+// field. The one by layout knows where nec2c ends each column: when a row is laid out exactly
+// so (119 characters, each field ending in its column, every character one that its column may
+// hold, THETA, PHI and TOTAL written as "[-]d.dd"), it converts the three fields and looks at
+// the rest with a few bit masks. Any row that is not laid out so is left to the general reading,
+// which gives the value or the refusal.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "import/text_fields.h"
+
+namespace importer {
+
+struct PatternRow {
+  double theta = 0.0;
+  double phi = 0.0;
+  double total = 0.0;
+};
+
+// What the general reading makes of a line in a block.
+struct RowVerdict {
+  enum Kind {
+    kRow,           // `row` holds THETA, PHI and TOTAL
+    kNoRow,         // the line begins with a word: the block has ended
+    kColumnCount,   // `count` fields (17 for more than 16), not 11 or 12
+    kNotANumber,    // column `column` holds `field`, which is no number
+    kSenseNotWord,  // the SENSE column holds `field`, which is not upper-case letters
+  };
+  Kind kind = kRow;
+  PatternRow row;
+  std::size_t count = 0;
+  std::size_t column = 0;  // 0 THETA .. 11 E(PHI) PHASE
+  std::string_view field;  // into the line
+};
+
+// The names the refusals give the twelve columns.
+extern const char* const kNec2cColumnNames[12];
+
+// The general reading; `scratch` holds the split fields (`field` points into the line).
+RowVerdict ReadNec2cRowGeneral(std::string_view line, RowFields& scratch);
+
+// The reading by layout; false when the row is not laid out as nec2c lays it out, and then
+// `row` is left as it was. True only where the general reading gives kRow with the same values.
+bool ReadNec2cRowByLayout(std::string_view line, PatternRow& row);
+
+// The ways of looking at the row's characters: one at a time, 16 at a time (SSE2, every x86-64
+// machine) or 32 at a time (AVX2). ReadNec2cRowByLayout takes the widest the machine has; the
+// tests hold every way it has to the same answers.
+enum class RowScan { kPortable, kSse2, kAvx2 };
+bool RowScanAvailable(RowScan scan);
+// As ReadNec2cRowByLayout, with the given way; false when the machine lacks it.
+bool ReadNec2cRowByLayoutWith(RowScan scan, std::string_view line, PatternRow& row);
+
+}  // namespace importer
