@@ -19,15 +19,7 @@ namespace {
 using test_support::ScreenColours;
 using test_support::ScreenText;
 
-// Joins rows into the 25-row form ScreenText gives, padding with empty rows.
-std::string Rows(const std::vector<std::string>& rows) {
-  std::string text;
-  for (int r = 0; r < console::kRows; ++r) {
-    text += r < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(r)] : std::string();
-    text += '\n';
-  }
-  return text;
-}
+using test_support::Rows;
 
 class Dialogue : public ::testing::Test, public test_support::Session {
  protected:

@@ -16,6 +16,7 @@
 #include "runtime/errors.h"
 #include "support/screen_text.h"
 #include "support/scripted_platform.h"
+#include "support/table_options.h"
 #include "support/temp_folder.h"
 
 namespace app {
@@ -27,19 +28,8 @@ using fftable::LoadOutcome;
 using fftable::LoadResult;
 using fftable::WriterOptions;
 
-WriterOptions WithDecimal(DecimalMark decimal) {
-  WriterOptions options;
-  options.decimal = decimal;
-  return options;
-}
-
-WriterOptions WithDamage(Damage damage, int damage_line = 0, int trailing_lines = 0) {
-  WriterOptions options;
-  options.damage = damage;
-  options.damage_line = damage_line;
-  options.trailing_lines = trailing_lines;
-  return options;
-}
+using test_support::WithDamage;
+using test_support::WithDecimal;
 
 // Row `row` (from 1) of a screen given as text or colour rows.
 std::string Row(const std::string& rows, int row) {

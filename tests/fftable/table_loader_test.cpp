@@ -18,6 +18,7 @@
 #include "fftable/table_builder.h"
 #include "fftable/table_writer.h"
 #include "runtime/errors.h"
+#include "support/table_options.h"
 #include "support/temp_folder.h"
 
 namespace fftable {
@@ -30,19 +31,8 @@ WriterOptions WithLineEnd(LineEnd line_end, bool last_line_end = true) {
   return options;
 }
 
-WriterOptions WithDecimal(DecimalMark decimal) {
-  WriterOptions options;
-  options.decimal = decimal;
-  return options;
-}
-
-WriterOptions WithDamage(Damage damage, int damage_line = 0, int trailing_lines = 0) {
-  WriterOptions options;
-  options.damage = damage;
-  options.damage_line = damage_line;
-  options.trailing_lines = trailing_lines;
-  return options;
-}
+using test_support::WithDamage;
+using test_support::WithDecimal;
 
 // A pattern with a different gain, exact in two decimals, for every direction.
 double Distinct(int theta, int azimuth) { return ((theta * 7 + azimuth * 13) % 1999 - 999) / 4.0; }

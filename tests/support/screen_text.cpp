@@ -28,4 +28,13 @@ std::string ScreenColours(const console::Screen& screen) {
   return colours;
 }
 
+std::string Rows(const std::vector<std::string>& rows) {
+  std::string text;
+  for (int r = 0; r < console::kRows; ++r) {
+    text += r < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(r)] : std::string();
+    text += '\n';
+  }
+  return text;
+}
+
 }  // namespace test_support

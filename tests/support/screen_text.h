@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/screen.h"
 
@@ -10,5 +11,7 @@ namespace test_support {
 
 std::string ScreenText(const console::Screen& screen);
 std::string ScreenColours(const console::Screen& screen);
+// Joins rows into the 25-row form ScreenText gives, padding with empty rows.
+std::string Rows(const std::vector<std::string>& rows);
 
 }  // namespace test_support
