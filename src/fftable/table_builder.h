@@ -35,6 +35,15 @@ class TableBuilder {
     Store(azimuth, tot_db, powers_.PowerOfHundredths(hundredths, tot_db));
   }
 
+  // The next direction of the slice has the very gain of the one before it (the caller saw
+  // the same field text): the same Tot_dB and, theta being the same, the same element. Equal
+  // to a gain already weighed against the maximum, it cannot beat it.
+  void AddRepeat(int azimuth) {
+    const int k = DirectionIndex(azimuth, theta_);
+    table_.Tot_dB[k] = last_tot_db_;
+    table_.IntegrationElement[k] = last_element_;
+  }
+
   // After the last slice. The horizon wins a tie: the gain at azimuth 0 on the horizon equal to
   // the maximum moves the maximum's elevation there, its azimuth staying as found.
   void Finish() {
@@ -56,7 +65,9 @@ class TableBuilder {
       table_.MaxGainElevation = static_cast<std::int16_t>(theta_);
     }
 
-    table_.IntegrationElement[k] = static_cast<double>(power * sine_ * kSquareRadiansPerDegree);
+    last_tot_db_ = tot_db;
+    last_element_ = static_cast<double>(power * sine_ * kSquareRadiansPerDegree);
+    table_.IntegrationElement[k] = last_element_;
   }
 
   // pi is the double value; the conversion of degrees and its square are formed in extended
@@ -68,6 +79,9 @@ class TableBuilder {
   PowerCache& powers_;
   int theta_ = 0;
   long double sine_ = 0.0L;
+  // The last direction stored, for AddRepeat.
+  double last_tot_db_ = 0.0;
+  double last_element_ = 0.0;
 };
 
 // Completes a table whose Tot_dB is already filled (an imported pattern): the elements and the

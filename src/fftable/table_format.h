@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "fftable/table_layout.h"
@@ -76,6 +78,22 @@ inline bool ReadFixedGain(std::string_view line, long& hundredths, bool& comma) 
   hundredths = negative ? -value : value;
   comma = f[kMark] == ',';
   return true;
+}
+
+// The ten columns of the gain field as they stand, for comparing two lines' fields bytewise.
+// The line must reach column 35.
+struct GainColumns {
+  std::uint64_t head = 0;  // columns 26-33
+  std::uint16_t tail = 0;  // columns 34-35
+  friend bool operator==(const GainColumns&, const GainColumns&) = default;
+};
+inline GainColumns GainColumnsOf(std::string_view line) {
+  static_assert(kGainWidth == sizeof(std::uint64_t) + sizeof(std::uint16_t));
+  GainColumns columns;
+  const char* const f = line.data() + ColumnIndex(kGainFirstColumn);
+  std::memcpy(&columns.head, f, sizeof columns.head);
+  std::memcpy(&columns.tail, f + sizeof columns.head, sizeof columns.tail);
+  return columns;
 }
 
 // The field holds a number for the text-to-number rule: after blanks, a digit, a point or sign

@@ -68,15 +68,31 @@ LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, 
     ReadOrRaise();
 
     builder.BeginSlice(theta);
+    // The gain field of the slice's last line that took the shortcut, while the line just
+    // before is that line: the same ten columns give the same gain, so a run of equal gains
+    // (a pattern's floor, the poles, a symmetric beam) is read and weighed only once.
+    GainColumns last_gain{};
+    bool last_took_shortcut = false;
     for (int azimuth = 0; azimuth <= kLastAzimuth; ++azimuth) {
       FFTabStep_ = kStepDataLine;
       text = ReadOrRaise();
+
+      if (text.size() >= kGainLastColumn) {
+        const GainColumns gain = GainColumnsOf(text);
+        if (last_took_shortcut && gain == last_gain) {
+          builder.AddRepeat(azimuth);
+          continue;
+        }
+        last_gain = gain;
+      }
+      last_took_shortcut = false;
 
       long hundredths = 0;
       bool decimal_comma = false;
       if (ReadFixedGain(text, hundredths, decimal_comma)) {
         if (decimal_comma && theta == kFirstTheta && azimuth == 0) observer.CommasFound();
         builder.AddHundredths(azimuth, hundredths);
+        last_took_shortcut = true;
         continue;
       }
       std::string_view field = TotDbField(text);

@@ -459,6 +459,50 @@ TEST_F(TableLoaderTest, CompletingFromGainsEqualsLoading) {
   EXPECT_EQ(table.MaxGainElevation, completed.MaxGainElevation);
 }
 
+// Runs of equal gain fields: a line whose field repeats the one before takes that line's gain and
+// element, but only within a slice (the element depends on theta) and only after a field the
+// shortcut read. Repeated fields without a number are each heard of, repeated odd fields each
+// read in full; the maximum keeps the first of its equals. Everything must equal the arrays
+// completed from the same gains one direction at a time.
+TEST_F(TableLoaderTest, RunsOfEqualFieldsLoadAsEachLineAlone) {
+  // Runs of 5 azimuths, the same value at azimuth 360 and at azimuth 0 of the next slice, and
+  // the maximum 4.75 dB in many runs.
+  const auto runs = [](int theta, int azimuth) { return ((theta / 7) * 3 + azimuth / 5) % 36 * 0.25 - 4.0; };
+  std::string text = TableText(runs, WithLineEnd(LineEnd::kLf));
+  const auto replace_field = [&](int line_number, const std::string& field) {
+    std::size_t at = 0;
+    for (int i = 1; i < line_number; ++i) at = text.find('\n', at) + 1;
+    text.replace(at + 25, 10, field);
+  };
+  for (const int azimuth : {10, 11, 12}) replace_field(DataLineNumber(170, azimuth), "    abc   ");
+  for (const int azimuth : {20, 21}) replace_field(DataLineNumber(100, azimuth), "   -12.3  ");
+  // A field the shortcut reads after a refused one, then its repeat.
+  replace_field(DataLineNumber(60, 30), "   -12.3  ");
+  replace_field(DataLineNumber(60, 31), "    -12.30");
+  replace_field(DataLineNumber(60, 32), "    -12.30");
+  RecordingObserver observer;
+  ASSERT_EQ(LoadOutcome::kLoaded, loader.LoadFFTab(folder.Write("t.txt", text), table, observer, kNeverStop).outcome);
+  const std::vector<long long> expected = {DataLineNumber(170, 10), DataLineNumber(170, 11), DataLineNumber(170, 12)};
+  EXPECT_EQ(expected, observer.bad_lines);
+  EXPECT_EQ(0.0, table.Tot_dB[DirectionIndex(12, 170)]);
+  EXPECT_EQ(-12.3, table.Tot_dB[DirectionIndex(21, 100)]);
+  EXPECT_EQ(-12.3, table.Tot_dB[DirectionIndex(32, 60)]);
+
+  FFTable completed;
+  completed.Tot_dB = table.Tot_dB;
+  PowerCache powers;
+  CompleteFromGains(completed, powers);
+  EXPECT_TRUE(table.IntegrationElement == completed.IntegrationElement);
+  EXPECT_EQ(table.MaxGain, completed.MaxGain);
+  EXPECT_EQ(table.MaxGainAzimuth, completed.MaxGainAzimuth);
+  EXPECT_EQ(table.MaxGainElevation, completed.MaxGainElevation);
+  EXPECT_EQ(4.75F, table.MaxGain);
+  // Across a slice: the same field at azimuth 360 and at azimuth 0 of the next slice, with
+  // different elements.
+  EXPECT_EQ(table.Tot_dB[DirectionIndex(360, 51)], table.Tot_dB[DirectionIndex(0, 50)]);
+  EXPECT_NE(table.IntegrationElement[DirectionIndex(360, 51)], table.IntegrationElement[DirectionIndex(0, 50)]);
+}
+
 // TryLoadFFTab gives every way a load can end without a table as a failure value, with the line
 // it concerns; LoadFFTab raises the same file failures as run-time errors.
 TEST_F(TableLoaderTest, TryLoadGivesEachFailureAsAValue) {
