@@ -245,15 +245,33 @@ void PatternGrid::Add(double theta_deg, double phi_deg, double gain_dbi, long lo
   }
   if (phi < 0 || phi >= kTurn) phi = ((phi % kTurn) + kTurn) % kTurn;
   if (phi > kTurn - kTolerance) phi = 0;  // 359.9999 is the column of phi 0
+  // A point on the line after the last point's continues its run.
+  if (line_runs_.empty() ||
+      line != line_runs_.back().line + static_cast<long long>(points_.size() - line_runs_.back().first_point)) {
+    line_runs_.push_back({points_.size(), line});
+  }
   points_.push_back({static_cast<std::int32_t>(theta), static_cast<std::int32_t>(phi),
-                     gain_dbi <= kNoPowerDbi ? kNoPowerDbi : gain_dbi, line});
+                     gain_dbi <= kNoPowerDbi ? kNoPowerDbi : gain_dbi});
+}
+
+void PatternGrid::Truncate(std::size_t size) {
+  if (size >= points_.size()) return;
+  points_.resize(size);
+  while (!line_runs_.empty() && line_runs_.back().first_point >= size) line_runs_.pop_back();
+}
+
+long long PatternGrid::LineOf(std::size_t point) const {
+  const auto after = std::upper_bound(line_runs_.begin(), line_runs_.end(), point,
+                                      [](std::size_t p, const LineRun& run) { return p < run.first_point; });
+  const LineRun& run = *std::prev(after);
+  return run.line + static_cast<long long>(point - run.first_point);
 }
 
 SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool free_space) {
   if (points_.empty()) throw ImportError(first_line, "the pattern has no points");
   auto line_of_theta = [this](int key) {
-    for (const Point& p : points_)
-      if (std::abs(p.theta_mdeg - key) <= kTolerance) return p.line;
+    for (std::size_t i = 0; i < points_.size(); ++i)
+      if (std::abs(points_[i].theta_mdeg - key) <= kTolerance) return LineOf(i);
     return 0LL;
   };
 
@@ -296,8 +314,10 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
   if (!any_row) throw ImportError(first_line, "the pattern has values at the poles only");
   const std::vector<int> phis = phi_keys.Groups();
   auto line_of_phi = [&](int key) {
-    for (const Point& p : points_)
-      if (!is_pole(theta_index_of(p)) && std::abs(p.phi_mdeg - key) <= kTolerance) return p.line;
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      const Point& p = points_[i];
+      if (!is_pole(theta_index_of(p)) && std::abs(p.phi_mdeg - key) <= kTolerance) return LineOf(i);
+    }
     return 0LL;
   };
   if (phis.size() == 1) {
@@ -342,7 +362,8 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
   Pole poles[2];
   std::int32_t last_phi = -1;
   int last_column = 0;
-  for (const Point& p : points_) {
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    const Point& p = points_[i];
     const int row = theta_index_of(p);
     if (is_pole(row)) {
       Pole& pole = poles[row == 0 ? 0 : 1];
@@ -365,16 +386,17 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
     } else if (!Agree(grid.gain_dbi[cell], p.gain_dbi)) {
       // The first point of the cell is looked up only now, to spare a line per cell.
       long long first = 0;
-      for (const Point& q : points_) {
+      for (std::size_t k = 0; k < points_.size(); ++k) {
+        const Point& q = points_[k];
         if (is_pole(theta_index_of(q)) || theta_index_of(q) != row) continue;
         if (static_cast<int>(std::lround(q.phi_mdeg / phi_axis.step)) % grid.phi_count == column) {
-          first = q.line;
+          first = LineOf(k);
           break;
         }
       }
-      throw ImportError(p.line, "theta " + KeyText(p.theta_mdeg) + ", phi " + KeyText(p.phi_mdeg) +
-                                    " is given twice with different gains: " + GainText(p.gain_dbi) + " here, " +
-                                    GainText(grid.gain_dbi[cell]) + " at line " + std::to_string(first));
+      throw ImportError(LineOf(i), "theta " + KeyText(p.theta_mdeg) + ", phi " + KeyText(p.phi_mdeg) +
+                                       " is given twice with different gains: " + GainText(p.gain_dbi) + " here, " +
+                                       GainText(grid.gain_dbi[cell]) + " at line " + std::to_string(first));
     }
   }
   for (int pole_index = 0; pole_index < 2; ++pole_index) {
@@ -409,11 +431,13 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
     const long long phi_before = phi - std::llround(phi_axis.step);
     long long theta_neighbour = 0;
     long long phi_neighbour = 0;
-    for (const Point& p : points_) {
+    for (std::size_t i = 0; i < points_.size(); ++i) {
+      const Point& p = points_[i];
       const int p_row = theta_index_of(p);
       if (theta_neighbour == 0 && p_row == row - 1 && std::abs(p.phi_mdeg - phi) <= kTolerance)
-        theta_neighbour = p.line;
-      if (phi_neighbour == 0 && p_row == row && std::abs(p.phi_mdeg - phi_before) <= kTolerance) phi_neighbour = p.line;
+        theta_neighbour = LineOf(i);
+      if (phi_neighbour == 0 && p_row == row && std::abs(p.phi_mdeg - phi_before) <= kTolerance)
+        phi_neighbour = LineOf(i);
     }
     const long long belongs = std::max(theta_neighbour, phi_neighbour) + 1;
     throw ImportError(
@@ -423,10 +447,11 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
             (missing > 1 ? " (" + std::to_string(missing - 1) + " more directions missing)" : std::string()));
   }
 
-  grid.power.resize(cells);
+  // Filled as it is worked out, not zeroed first.
+  grid.power.reserve(cells);
   PowersOfGains powers;
-  for (std::size_t cell = 0; cell < cells; ++cell) grid.power[cell] = powers.Of(grid.gain_dbi[cell]);
-  points_.clear();
+  for (std::size_t cell = 0; cell < cells; ++cell) grid.power.push_back(powers.Of(grid.gain_dbi[cell]));
+  Clear();
   return grid;
 }
 

@@ -51,8 +51,11 @@ class PatternGrid {
   std::size_t Size() const { return points_.size(); }
   bool Empty() const { return points_.empty(); }
   // Forgets the points added after the first `size`.
-  void Truncate(std::size_t size) { points_.resize(size); }
-  void Clear() { points_.clear(); }
+  void Truncate(std::size_t size);
+  void Clear() {
+    points_.clear();
+    line_runs_.clear();
+  }
 
   // Checks the points and arranges them as a grid; throws ImportError saying what is missing
   // or wrong and where. `first_line` and `last_line` span the pattern in the export and name
@@ -61,13 +64,22 @@ class PatternGrid {
   SourceGrid Finish(long long first_line, long long last_line, bool free_space = false);
 
  private:
+  // 16 bytes: the line of each point is kept apart, in runs, since it is wanted only for
+  // messages and readers give one point a line, line after line.
   struct Point {
     std::int32_t theta_mdeg;  // 0 to 180,000
     std::int32_t phi_mdeg;    // 0 to 359,999
     double gain_dbi;
+  };
+  // The points from `first_point` on lie on `line`, line + 1, ... up to the next run.
+  struct LineRun {
+    std::size_t first_point;
     long long line;
   };
+  long long LineOf(std::size_t point) const;
+
   std::vector<Point> points_;
+  std::vector<LineRun> line_runs_;
 };
 
 // An angle in degrees as messages show it: "5", "2.5", "0.333".

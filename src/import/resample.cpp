@@ -172,7 +172,9 @@ std::string UpperHalfWarning() {
 }
 
 void FillFromGrid(const SourceGrid& grid, ImportedPattern& pattern) {
-  const ResampledPower resampled = ResamplePower(grid);
+  // On the table's own grid every direction is a source point, so ToTable reads no resampled
+  // power: the copy of the powers in the table's order is not made.
+  const ResampledPower resampled = IsTableGrid(grid) ? ResampledPower{} : ResamplePower(grid);
   pattern.tot_db = ToTable(grid, resampled);
   pattern.source_grid = grid.Description();
   pattern.resampling = ResamplingText(resampled);
