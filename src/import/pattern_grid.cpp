@@ -227,8 +227,8 @@ void PatternGrid::Add(double theta_deg, double phi_deg, double gain_dbi, long lo
   // Once a pattern is more than a few points, room for a whole 1-degree sphere (phi 360
   // included), so that the common case does not move the points over and over while they grow;
   // only the pages the points fill are ever touched.
-  if (points_.size() == kPointsBeforeReserving) points_.reserve(kPointsReserved);
-  if (points_.size() >= kMaxPoints) {
+  if (gains_.size() == kPointsBeforeReserving) gains_.reserve(kPointsReserved);
+  if (gains_.size() >= kMaxPoints) {
     throw ImportError(line, "more than " + std::to_string(kMaxPoints) +
                                 " points for one pattern: grids finer than a quarter of a degree are not read");
   }
@@ -246,18 +246,44 @@ void PatternGrid::Add(double theta_deg, double phi_deg, double gain_dbi, long lo
   if (phi < 0 || phi >= kTurn) phi = ((phi % kTurn) + kTurn) % kTurn;
   if (phi > kTurn - kTolerance) phi = 0;  // 359.9999 is the column of phi 0
   // A point on the line after the last point's continues its run.
+  const std::size_t index = gains_.size();
   if (line_runs_.empty() ||
-      line != line_runs_.back().line + static_cast<long long>(points_.size() - line_runs_.back().first_point)) {
-    line_runs_.push_back({points_.size(), line});
+      line != line_runs_.back().line + static_cast<long long>(index - line_runs_.back().first_point)) {
+    line_runs_.push_back({index, line});
   }
-  points_.push_back({static_cast<std::int32_t>(theta), static_cast<std::int32_t>(phi),
-                     gain_dbi <= kNoPowerDbi ? kNoPowerDbi : gain_dbi});
+  // A point at the same phi as the last run's, one step on in theta, continues it; its second
+  // point sets the step.
+  AngleRun* run = angle_runs_.empty() ? nullptr : &angle_runs_.back();
+  if (run != nullptr && run->phi_mdeg == phi &&
+      (run->count == 1 || theta == run->theta_mdeg + static_cast<long long>(run->count) * run->step_mdeg)) {
+    if (run->count == 1) run->step_mdeg = static_cast<std::int32_t>(theta - run->theta_mdeg);
+    ++run->count;
+  } else {
+    angle_runs_.push_back({index, static_cast<std::int32_t>(theta), 0, static_cast<std::int32_t>(phi), 1});
+  }
+  gains_.push_back(gain_dbi <= kNoPowerDbi ? kNoPowerDbi : gain_dbi);
 }
 
 void PatternGrid::Truncate(std::size_t size) {
-  if (size >= points_.size()) return;
-  points_.resize(size);
+  if (size >= gains_.size()) return;
+  gains_.resize(size);
   while (!line_runs_.empty() && line_runs_.back().first_point >= size) line_runs_.pop_back();
+  while (!angle_runs_.empty() && angle_runs_.back().first_point >= size) angle_runs_.pop_back();
+  if (!angle_runs_.empty()) {
+    AngleRun& run = angle_runs_.back();
+    run.count = static_cast<std::int32_t>(size - run.first_point);
+    if (run.count == 1) run.step_mdeg = 0;
+  }
+}
+
+template <typename Visitor>
+void PatternGrid::Visit(Visitor visit) const {
+  for (const AngleRun& run : angle_runs_) {
+    std::int32_t theta = run.theta_mdeg;
+    const std::size_t end = run.first_point + static_cast<std::size_t>(run.count);
+    for (std::size_t i = run.first_point; i < end; ++i, theta += run.step_mdeg)
+      if (visit(i, Point{theta, run.phi_mdeg, gains_[i]})) return;
+  }
 }
 
 long long PatternGrid::LineOf(std::size_t point) const {
@@ -268,15 +294,22 @@ long long PatternGrid::LineOf(std::size_t point) const {
 }
 
 SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool free_space) {
-  if (points_.empty()) throw ImportError(first_line, "the pattern has no points");
+  if (gains_.empty()) throw ImportError(first_line, "the pattern has no points");
   auto line_of_theta = [this](int key) {
-    for (std::size_t i = 0; i < points_.size(); ++i)
-      if (std::abs(points_[i].theta_mdeg - key) <= kTolerance) return LineOf(i);
-    return 0LL;
+    long long line = 0;
+    Visit([&](std::size_t i, const Point& p) {
+      if (std::abs(p.theta_mdeg - key) > kTolerance) return false;
+      line = LineOf(i);
+      return true;
+    });
+    return line;
   };
 
   KeySet theta_keys(kHalfTurn + 1);
-  for (const Point& p : points_) theta_keys.Insert(p.theta_mdeg);
+  Visit([&](std::size_t, const Point& p) {
+    theta_keys.Insert(p.theta_mdeg);
+    return false;
+  });
   const std::vector<int> thetas = theta_keys.Groups();
   if (thetas.front() > kTolerance) {
     throw ImportError(line_of_theta(thetas.front()), "the pattern begins at theta " + KeyText(thetas.front()) +
@@ -306,19 +339,22 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
   };
   KeySet phi_keys(kTurn);
   bool any_row = false;
-  for (const Point& p : points_) {
-    if (is_pole(theta_index_of(p))) continue;
+  Visit([&](std::size_t, const Point& p) {
+    if (is_pole(theta_index_of(p))) return false;
     phi_keys.Insert(p.phi_mdeg);
     any_row = true;
-  }
+    return false;
+  });
   if (!any_row) throw ImportError(first_line, "the pattern has values at the poles only");
   const std::vector<int> phis = phi_keys.Groups();
   auto line_of_phi = [&](int key) {
-    for (std::size_t i = 0; i < points_.size(); ++i) {
-      const Point& p = points_[i];
-      if (!is_pole(theta_index_of(p)) && std::abs(p.phi_mdeg - key) <= kTolerance) return LineOf(i);
-    }
-    return 0LL;
+    long long line = 0;
+    Visit([&](std::size_t i, const Point& p) {
+      if (is_pole(theta_index_of(p)) || std::abs(p.phi_mdeg - key) > kTolerance) return false;
+      line = LineOf(i);
+      return true;
+    });
+    return line;
   };
   if (phis.size() == 1) {
     throw ImportError(first_line, "the pattern gives phi " + KeyText(phis.front()) +
@@ -362,8 +398,7 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
   Pole poles[2];
   std::int32_t last_phi = -1;
   int last_column = 0;
-  for (std::size_t i = 0; i < points_.size(); ++i) {
-    const Point& p = points_[i];
+  Visit([&](std::size_t i, const Point& p) {
     const int row = theta_index_of(p);
     if (is_pole(row)) {
       Pole& pole = poles[row == 0 ? 0 : 1];
@@ -371,7 +406,7 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
       pole.all_equal = pole.all_equal && p.gain_dbi == pole.first_dbi;
       pole.power_sum += p.gain_dbi <= kNoPowerDbi ? 0.0 : std::pow(10.0, p.gain_dbi / 10.0);
       ++pole.count;
-      continue;
+      return false;
     }
     // Exports give many points of one phi in a row: its column is worked out once for them.
     if (p.phi_mdeg != last_phi) {
@@ -386,19 +421,18 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
     } else if (!Agree(grid.gain_dbi[cell], p.gain_dbi)) {
       // The first point of the cell is looked up only now, to spare a line per cell.
       long long first = 0;
-      for (std::size_t k = 0; k < points_.size(); ++k) {
-        const Point& q = points_[k];
-        if (is_pole(theta_index_of(q)) || theta_index_of(q) != row) continue;
-        if (static_cast<int>(std::lround(q.phi_mdeg / phi_axis.step)) % grid.phi_count == column) {
-          first = LineOf(k);
-          break;
-        }
-      }
+      Visit([&](std::size_t k, const Point& q) {
+        if (is_pole(theta_index_of(q)) || theta_index_of(q) != row) return false;
+        if (static_cast<int>(std::lround(q.phi_mdeg / phi_axis.step)) % grid.phi_count != column) return false;
+        first = LineOf(k);
+        return true;
+      });
       throw ImportError(LineOf(i), "theta " + KeyText(p.theta_mdeg) + ", phi " + KeyText(p.phi_mdeg) +
                                        " is given twice with different gains: " + GainText(p.gain_dbi) + " here, " +
                                        GainText(grid.gain_dbi[cell]) + " at line " + std::to_string(first));
     }
-  }
+    return false;
+  });
   for (int pole_index = 0; pole_index < 2; ++pole_index) {
     const Pole& pole = poles[pole_index];
     if (pole.count == 0) continue;
@@ -431,14 +465,14 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
     const long long phi_before = phi - std::llround(phi_axis.step);
     long long theta_neighbour = 0;
     long long phi_neighbour = 0;
-    for (std::size_t i = 0; i < points_.size(); ++i) {
-      const Point& p = points_[i];
+    Visit([&](std::size_t i, const Point& p) {
       const int p_row = theta_index_of(p);
       if (theta_neighbour == 0 && p_row == row - 1 && std::abs(p.phi_mdeg - phi) <= kTolerance)
         theta_neighbour = LineOf(i);
       if (phi_neighbour == 0 && p_row == row && std::abs(p.phi_mdeg - phi_before) <= kTolerance)
         phi_neighbour = LineOf(i);
-    }
+      return false;
+    });
     const long long belongs = std::max(theta_neighbour, phi_neighbour) + 1;
     throw ImportError(
         belongs > 1 ? belongs : first_line,

@@ -48,12 +48,13 @@ class PatternGrid {
   // for angles or gains that are not numbers or lie out of range, and past kMaxPoints.
   void Add(double theta_deg, double phi_deg, double gain_dbi, long long line);
 
-  std::size_t Size() const { return points_.size(); }
-  bool Empty() const { return points_.empty(); }
+  std::size_t Size() const { return gains_.size(); }
+  bool Empty() const { return gains_.empty(); }
   // Forgets the points added after the first `size`.
   void Truncate(std::size_t size);
   void Clear() {
-    points_.clear();
+    gains_.clear();
+    angle_runs_.clear();
     line_runs_.clear();
   }
 
@@ -64,12 +65,23 @@ class PatternGrid {
   SourceGrid Finish(long long first_line, long long last_line, bool free_space = false);
 
  private:
-  // 16 bytes: the line of each point is kept apart, in runs, since it is wanted only for
-  // messages and readers give one point a line, line after line.
   struct Point {
     std::int32_t theta_mdeg;  // 0 to 180,000
     std::int32_t phi_mdeg;    // 0 to 359,999
     double gain_dbi;
+  };
+  // Only the gains are held point by point. Exports give the points of one phi with theta in
+  // even steps, and one point a line, line after line: the angles and the lines are kept as
+  // runs of such points.
+  //
+  // The points from `first_point` on, `count` of them, lie at phi and at theta, theta + step,
+  // theta + 2 step...
+  struct AngleRun {
+    std::size_t first_point;
+    std::int32_t theta_mdeg;
+    std::int32_t step_mdeg;
+    std::int32_t phi_mdeg;
+    std::int32_t count;
   };
   // The points from `first_point` on lie on `line`, line + 1, ... up to the next run.
   struct LineRun {
@@ -77,8 +89,12 @@ class PatternGrid {
     long long line;
   };
   long long LineOf(std::size_t point) const;
+  // Calls visit(index, point) for each point in the order they were added, until it returns true.
+  template <typename Visitor>
+  void Visit(Visitor visit) const;
 
-  std::vector<Point> points_;
+  std::vector<double> gains_;
+  std::vector<AngleRun> angle_runs_;
   std::vector<LineRun> line_runs_;
 };
 
