@@ -254,12 +254,12 @@ void PatternGrid::Add(double theta_deg, double phi_deg, double gain_dbi, long lo
   // A point at the same phi as the last run's, one step on in theta, continues it; its second
   // point sets the step.
   AngleRun* run = angle_runs_.empty() ? nullptr : &angle_runs_.back();
-  if (run != nullptr && run->phi_mdeg == phi &&
-      (run->count == 1 || theta == run->theta_mdeg + static_cast<long long>(run->count) * run->step_mdeg)) {
+  if (run != nullptr && run->phi_mdeg == phi && (theta == run->next_theta_mdeg || run->count == 1)) {
     if (run->count == 1) run->step_mdeg = static_cast<std::int32_t>(theta - run->theta_mdeg);
+    run->next_theta_mdeg = static_cast<std::int32_t>(theta) + run->step_mdeg;
     ++run->count;
   } else {
-    angle_runs_.push_back({index, static_cast<std::int32_t>(theta), 0, static_cast<std::int32_t>(phi), 1});
+    angle_runs_.push_back({index, static_cast<std::int32_t>(theta), 0, static_cast<std::int32_t>(phi), 1, 0});
   }
   gains_.push_back(gain_dbi <= kNoPowerDbi ? kNoPowerDbi : gain_dbi);
 }
@@ -273,6 +273,7 @@ void PatternGrid::Truncate(std::size_t size) {
     AngleRun& run = angle_runs_.back();
     run.count = static_cast<std::int32_t>(size - run.first_point);
     if (run.count == 1) run.step_mdeg = 0;
+    run.next_theta_mdeg = run.theta_mdeg + run.count * run.step_mdeg;
   }
 }
 
@@ -306,10 +307,10 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
   };
 
   KeySet theta_keys(kHalfTurn + 1);
-  Visit([&](std::size_t, const Point& p) {
-    theta_keys.Insert(p.theta_mdeg);
-    return false;
-  });
+  for (const AngleRun& run : angle_runs_) {
+    std::int32_t theta = run.theta_mdeg;
+    for (std::int32_t k = 0; k < run.count; ++k, theta += run.step_mdeg) theta_keys.Insert(theta);
+  }
   const std::vector<int> thetas = theta_keys.Groups();
   if (thetas.front() > kTolerance) {
     throw ImportError(line_of_theta(thetas.front()), "the pattern begins at theta " + KeyText(thetas.front()) +
@@ -339,12 +340,15 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
   };
   KeySet phi_keys(kTurn);
   bool any_row = false;
-  Visit([&](std::size_t, const Point& p) {
-    if (is_pole(theta_index_of(p))) return false;
-    phi_keys.Insert(p.phi_mdeg);
-    any_row = true;
-    return false;
-  });
+  for (const AngleRun& run : angle_runs_) {
+    std::int32_t theta = run.theta_mdeg;
+    for (std::int32_t k = 0; k < run.count; ++k, theta += run.step_mdeg) {
+      if (is_pole(theta_index_of(Point{theta, run.phi_mdeg, 0.0}))) continue;
+      phi_keys.Insert(run.phi_mdeg);
+      any_row = true;
+      break;
+    }
+  }
   if (!any_row) throw ImportError(first_line, "the pattern has values at the poles only");
   const std::vector<int> phis = phi_keys.Groups();
   auto line_of_phi = [&](int key) {
@@ -396,43 +400,44 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
     bool all_equal = true;
   };
   Pole poles[2];
-  std::int32_t last_phi = -1;
-  int last_column = 0;
-  Visit([&](std::size_t i, const Point& p) {
-    const int row = theta_index_of(p);
-    if (is_pole(row)) {
-      Pole& pole = poles[row == 0 ? 0 : 1];
-      if (pole.count == 0) pole.first_dbi = p.gain_dbi;
-      pole.all_equal = pole.all_equal && p.gain_dbi == pole.first_dbi;
-      pole.power_sum += p.gain_dbi <= kNoPowerDbi ? 0.0 : std::pow(10.0, p.gain_dbi / 10.0);
-      ++pole.count;
-      return false;
+  const auto given_twice = [&](std::size_t i, const Point& p, int row, int column, std::size_t cell) {
+    // The first point of the cell is looked up only now, to spare a line per cell.
+    long long first = 0;
+    Visit([&](std::size_t k, const Point& q) {
+      if (is_pole(theta_index_of(q)) || theta_index_of(q) != row) return false;
+      if (static_cast<int>(std::lround(q.phi_mdeg / phi_axis.step)) % grid.phi_count != column) return false;
+      first = LineOf(k);
+      return true;
+    });
+    throw ImportError(LineOf(i), "theta " + KeyText(p.theta_mdeg) + ", phi " + KeyText(p.phi_mdeg) +
+                                     " is given twice with different gains: " + GainText(p.gain_dbi) + " here, " +
+                                     GainText(grid.gain_dbi[cell]) + " at line " + std::to_string(first));
+  };
+  for (const AngleRun& run : angle_runs_) {
+    // The points of a run share their phi: its column is worked out once for them.
+    const int column = static_cast<int>(RoundToIndex(run.phi_mdeg / phi_axis.step)) % grid.phi_count;
+    std::int32_t theta = run.theta_mdeg;
+    const std::size_t end = run.first_point + static_cast<std::size_t>(run.count);
+    for (std::size_t i = run.first_point; i < end; ++i, theta += run.step_mdeg) {
+      const Point p{theta, run.phi_mdeg, gains_[i]};
+      const int row = theta_index_of(p);
+      if (is_pole(row)) {
+        Pole& pole = poles[row == 0 ? 0 : 1];
+        if (pole.count == 0) pole.first_dbi = p.gain_dbi;
+        pole.all_equal = pole.all_equal && p.gain_dbi == pole.first_dbi;
+        pole.power_sum += p.gain_dbi <= kNoPowerDbi ? 0.0 : std::pow(10.0, p.gain_dbi / 10.0);
+        ++pole.count;
+        continue;
+      }
+      const std::size_t cell = static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column);
+      if (!filled[cell]) {
+        filled[cell] = true;
+        grid.gain_dbi[cell] = p.gain_dbi;
+      } else if (!Agree(grid.gain_dbi[cell], p.gain_dbi)) {
+        given_twice(i, p, row, column, cell);
+      }
     }
-    // Exports give many points of one phi in a row: its column is worked out once for them.
-    if (p.phi_mdeg != last_phi) {
-      last_phi = p.phi_mdeg;
-      last_column = static_cast<int>(RoundToIndex(p.phi_mdeg / phi_axis.step)) % grid.phi_count;
-    }
-    const int column = last_column;
-    const std::size_t cell = static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column);
-    if (!filled[cell]) {
-      filled[cell] = true;
-      grid.gain_dbi[cell] = p.gain_dbi;
-    } else if (!Agree(grid.gain_dbi[cell], p.gain_dbi)) {
-      // The first point of the cell is looked up only now, to spare a line per cell.
-      long long first = 0;
-      Visit([&](std::size_t k, const Point& q) {
-        if (is_pole(theta_index_of(q)) || theta_index_of(q) != row) return false;
-        if (static_cast<int>(std::lround(q.phi_mdeg / phi_axis.step)) % grid.phi_count != column) return false;
-        first = LineOf(k);
-        return true;
-      });
-      throw ImportError(LineOf(i), "theta " + KeyText(p.theta_mdeg) + ", phi " + KeyText(p.phi_mdeg) +
-                                       " is given twice with different gains: " + GainText(p.gain_dbi) + " here, " +
-                                       GainText(grid.gain_dbi[cell]) + " at line " + std::to_string(first));
-    }
-    return false;
-  });
+  }
   for (int pole_index = 0; pole_index < 2; ++pole_index) {
     const Pole& pole = poles[pole_index];
     if (pole.count == 0) continue;

@@ -82,6 +82,7 @@ class PatternGrid {
     std::int32_t step_mdeg;
     std::int32_t phi_mdeg;
     std::int32_t count;
+    std::int32_t next_theta_mdeg;  // where the run goes on, once it has two points
   };
   // The points from `first_point` on lie on `line`, line + 1, ... up to the next run.
   struct LineRun {
