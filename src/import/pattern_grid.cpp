@@ -247,10 +247,8 @@ void PatternGrid::Add(double theta_deg, double phi_deg, double gain_dbi, long lo
   if (phi > kTurn - kTolerance) phi = 0;  // 359.9999 is the column of phi 0
   // A point on the line after the last point's continues its run.
   const std::size_t index = gains_.size();
-  if (line_runs_.empty() ||
-      line != line_runs_.back().line + static_cast<long long>(index - line_runs_.back().first_point)) {
-    line_runs_.push_back({index, line});
-  }
+  if (index == 0 || line != next_line_) line_runs_.push_back({index, line});
+  next_line_ = line + 1;
   // A point at the same phi as the last run's, one step on in theta, continues it; its second
   // point sets the step.
   AngleRun* run = angle_runs_.empty() ? nullptr : &angle_runs_.back();
@@ -268,6 +266,7 @@ void PatternGrid::Truncate(std::size_t size) {
   if (size >= gains_.size()) return;
   gains_.resize(size);
   while (!line_runs_.empty() && line_runs_.back().first_point >= size) line_runs_.pop_back();
+  if (size > 0) next_line_ = LineOf(size - 1) + 1;
   while (!angle_runs_.empty() && angle_runs_.back().first_point >= size) angle_runs_.pop_back();
   if (!angle_runs_.empty()) {
     AngleRun& run = angle_runs_.back();

@@ -97,6 +97,7 @@ class PatternGrid {
   std::vector<double> gains_;
   std::vector<AngleRun> angle_runs_;
   std::vector<LineRun> line_runs_;
+  long long next_line_ = 0;  // the line that continues the last run
 };
 
 // An angle in degrees as messages show it: "5", "2.5", "0.333".
