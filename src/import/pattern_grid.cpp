@@ -22,7 +22,11 @@ constexpr int kCoarsestStep = 15'000;
 constexpr double kAgreementDb = 0.015;
 constexpr double kNegligibleDbi = -100.0;
 constexpr std::size_t kPointsBeforeReserving = 1 << 10;
-constexpr std::size_t kPointsReserved = 1 << 17;
+// 3 MiB of gains: room for a 0.5-degree sphere. Untouched room costs nothing, and a block this
+// size, once freed, raises glibc's threshold for mapping blocks of their own (and for giving the
+// heap back) above the grid's and the table's: a process that imports again and again then
+// reuses its heap instead of mapping fresh zero pages for every pattern.
+constexpr std::size_t kPointsReserved = 3 << 17;
 constexpr double kNepersPerDecibel = 0.23025850929940458;  // ln(10) / 10: 10^(g/10) = exp(g * this)
 
 // Set bits of a bitmap over the keys 0..size-1.
@@ -224,7 +228,7 @@ void PatternGrid::Add(double theta_deg, double phi_deg, double gain_dbi, long lo
     throw ImportError(line, std::isinf(gain_dbi) ? std::string("the gain is infinite")
                                                  : "a gain of " + GainText(gain_dbi) + " is beyond 999.99 dBi");
   }
-  // Once a pattern is more than a few points, room for a whole 1-degree sphere (phi 360
+  // Once a pattern is more than a few points, room for a whole 0.5-degree sphere (phi 360
   // included), so that the common case does not move the points over and over while they grow;
   // only the pages the points fill are ever touched.
   if (gains_.size() == kPointsBeforeReserving) gains_.reserve(kPointsReserved);
