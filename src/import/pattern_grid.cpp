@@ -22,7 +22,11 @@ constexpr int kCoarsestStep = 15'000;
 constexpr double kAgreementDb = 0.015;
 constexpr double kNegligibleDbi = -100.0;
 constexpr std::size_t kPointsBeforeReserving = 1 << 10;
-constexpr std::size_t kPointsReserved = 1 << 17;
+// 3 MiB of gains: room for a 0.5-degree sphere. Untouched room costs nothing, and a block this
+// size, once freed, raises glibc's threshold for mapping blocks of their own (and for giving the
+// heap back) above the grid's and the table's: a process that imports again and again then
+// reuses its heap instead of mapping fresh zero pages for every pattern.
+constexpr std::size_t kPointsReserved = 3 << 17;
 constexpr double kNepersPerDecibel = 0.23025850929940458;  // ln(10) / 10: 10^(g/10) = exp(g * this)
 
 // Set bits of a bitmap over the keys 0..size-1.
@@ -224,11 +228,11 @@ void PatternGrid::Add(double theta_deg, double phi_deg, double gain_dbi, long lo
     throw ImportError(line, std::isinf(gain_dbi) ? std::string("the gain is infinite")
                                                  : "a gain of " + GainText(gain_dbi) + " is beyond 999.99 dBi");
   }
-  // Once a pattern is more than a few points, room for a whole 1-degree sphere (phi 360
+  // Once a pattern is more than a few points, room for a whole 0.5-degree sphere (phi 360
   // included), so that the common case does not move the points over and over while they grow;
   // only the pages the points fill are ever touched.
-  if (points_.size() == kPointsBeforeReserving) points_.reserve(kPointsReserved);
-  if (points_.size() >= kMaxPoints) {
+  if (gains_.size() == kPointsBeforeReserving) gains_.reserve(kPointsReserved);
+  if (gains_.size() >= kMaxPoints) {
     throw ImportError(line, "more than " + std::to_string(kMaxPoints) +
                                 " points for one pattern: grids finer than a quarter of a degree are not read");
   }
@@ -245,20 +249,71 @@ void PatternGrid::Add(double theta_deg, double phi_deg, double gain_dbi, long lo
   }
   if (phi < 0 || phi >= kTurn) phi = ((phi % kTurn) + kTurn) % kTurn;
   if (phi > kTurn - kTolerance) phi = 0;  // 359.9999 is the column of phi 0
-  points_.push_back({static_cast<std::int32_t>(theta), static_cast<std::int32_t>(phi),
-                     gain_dbi <= kNoPowerDbi ? kNoPowerDbi : gain_dbi, line});
+  // A point on the line after the last point's continues its run.
+  const std::size_t index = gains_.size();
+  if (index == 0 || line != next_line_) line_runs_.push_back({index, line});
+  next_line_ = line + 1;
+  // A point at the same phi as the last run's, one step on in theta, continues it; its second
+  // point sets the step.
+  AngleRun* run = angle_runs_.empty() ? nullptr : &angle_runs_.back();
+  if (run != nullptr && run->phi_mdeg == phi && (theta == run->next_theta_mdeg || run->count == 1)) {
+    if (run->count == 1) run->step_mdeg = static_cast<std::int32_t>(theta - run->theta_mdeg);
+    run->next_theta_mdeg = static_cast<std::int32_t>(theta) + run->step_mdeg;
+    ++run->count;
+  } else {
+    angle_runs_.push_back({index, static_cast<std::int32_t>(theta), 0, static_cast<std::int32_t>(phi), 1, 0});
+  }
+  gains_.push_back(gain_dbi <= kNoPowerDbi ? kNoPowerDbi : gain_dbi);
+}
+
+void PatternGrid::Truncate(std::size_t size) {
+  if (size >= gains_.size()) return;
+  gains_.resize(size);
+  while (!line_runs_.empty() && line_runs_.back().first_point >= size) line_runs_.pop_back();
+  if (size > 0) next_line_ = LineOf(size - 1) + 1;
+  while (!angle_runs_.empty() && angle_runs_.back().first_point >= size) angle_runs_.pop_back();
+  if (!angle_runs_.empty()) {
+    AngleRun& run = angle_runs_.back();
+    run.count = static_cast<std::int32_t>(size - run.first_point);
+    if (run.count == 1) run.step_mdeg = 0;
+    run.next_theta_mdeg = run.theta_mdeg + run.count * run.step_mdeg;
+  }
+}
+
+template <typename Visitor>
+void PatternGrid::Visit(Visitor visit) const {
+  for (const AngleRun& run : angle_runs_) {
+    std::int32_t theta = run.theta_mdeg;
+    const std::size_t end = run.first_point + static_cast<std::size_t>(run.count);
+    for (std::size_t i = run.first_point; i < end; ++i, theta += run.step_mdeg)
+      if (visit(i, Point{theta, run.phi_mdeg, gains_[i]})) return;
+  }
+}
+
+long long PatternGrid::LineOf(std::size_t point) const {
+  const auto after = std::upper_bound(line_runs_.begin(), line_runs_.end(), point,
+                                      [](std::size_t p, const LineRun& run) { return p < run.first_point; });
+  const LineRun& run = *std::prev(after);
+  return run.line + static_cast<long long>(point - run.first_point);
 }
 
 SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool free_space) {
-  if (points_.empty()) throw ImportError(first_line, "the pattern has no points");
+  if (gains_.empty()) throw ImportError(first_line, "the pattern has no points");
   auto line_of_theta = [this](int key) {
-    for (const Point& p : points_)
-      if (std::abs(p.theta_mdeg - key) <= kTolerance) return p.line;
-    return 0LL;
+    long long line = 0;
+    Visit([&](std::size_t i, const Point& p) {
+      if (std::abs(p.theta_mdeg - key) > kTolerance) return false;
+      line = LineOf(i);
+      return true;
+    });
+    return line;
   };
 
   KeySet theta_keys(kHalfTurn + 1);
-  for (const Point& p : points_) theta_keys.Insert(p.theta_mdeg);
+  for (const AngleRun& run : angle_runs_) {
+    std::int32_t theta = run.theta_mdeg;
+    for (std::int32_t k = 0; k < run.count; ++k, theta += run.step_mdeg) theta_keys.Insert(theta);
+  }
   const std::vector<int> thetas = theta_keys.Groups();
   if (thetas.front() > kTolerance) {
     throw ImportError(line_of_theta(thetas.front()), "the pattern begins at theta " + KeyText(thetas.front()) +
@@ -288,17 +343,25 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
   };
   KeySet phi_keys(kTurn);
   bool any_row = false;
-  for (const Point& p : points_) {
-    if (is_pole(theta_index_of(p))) continue;
-    phi_keys.Insert(p.phi_mdeg);
-    any_row = true;
+  for (const AngleRun& run : angle_runs_) {
+    std::int32_t theta = run.theta_mdeg;
+    for (std::int32_t k = 0; k < run.count; ++k, theta += run.step_mdeg) {
+      if (is_pole(theta_index_of(Point{theta, run.phi_mdeg, 0.0}))) continue;
+      phi_keys.Insert(run.phi_mdeg);
+      any_row = true;
+      break;
+    }
   }
   if (!any_row) throw ImportError(first_line, "the pattern has values at the poles only");
   const std::vector<int> phis = phi_keys.Groups();
   auto line_of_phi = [&](int key) {
-    for (const Point& p : points_)
-      if (!is_pole(theta_index_of(p)) && std::abs(p.phi_mdeg - key) <= kTolerance) return p.line;
-    return 0LL;
+    long long line = 0;
+    Visit([&](std::size_t i, const Point& p) {
+      if (is_pole(theta_index_of(p)) || std::abs(p.phi_mdeg - key) > kTolerance) return false;
+      line = LineOf(i);
+      return true;
+    });
+    return line;
   };
   if (phis.size() == 1) {
     throw ImportError(first_line, "the pattern gives phi " + KeyText(phis.front()) +
@@ -340,41 +403,42 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
     bool all_equal = true;
   };
   Pole poles[2];
-  std::int32_t last_phi = -1;
-  int last_column = 0;
-  for (const Point& p : points_) {
-    const int row = theta_index_of(p);
-    if (is_pole(row)) {
-      Pole& pole = poles[row == 0 ? 0 : 1];
-      if (pole.count == 0) pole.first_dbi = p.gain_dbi;
-      pole.all_equal = pole.all_equal && p.gain_dbi == pole.first_dbi;
-      pole.power_sum += p.gain_dbi <= kNoPowerDbi ? 0.0 : std::pow(10.0, p.gain_dbi / 10.0);
-      ++pole.count;
-      continue;
-    }
-    // Exports give many points of one phi in a row: its column is worked out once for them.
-    if (p.phi_mdeg != last_phi) {
-      last_phi = p.phi_mdeg;
-      last_column = static_cast<int>(RoundToIndex(p.phi_mdeg / phi_axis.step)) % grid.phi_count;
-    }
-    const int column = last_column;
-    const std::size_t cell = static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column);
-    if (!filled[cell]) {
-      filled[cell] = true;
-      grid.gain_dbi[cell] = p.gain_dbi;
-    } else if (!Agree(grid.gain_dbi[cell], p.gain_dbi)) {
-      // The first point of the cell is looked up only now, to spare a line per cell.
-      long long first = 0;
-      for (const Point& q : points_) {
-        if (is_pole(theta_index_of(q)) || theta_index_of(q) != row) continue;
-        if (static_cast<int>(std::lround(q.phi_mdeg / phi_axis.step)) % grid.phi_count == column) {
-          first = q.line;
-          break;
-        }
+  const auto given_twice = [&](std::size_t i, const Point& p, int row, int column, std::size_t cell) {
+    // The first point of the cell is looked up only now, to spare a line per cell.
+    long long first = 0;
+    Visit([&](std::size_t k, const Point& q) {
+      if (is_pole(theta_index_of(q)) || theta_index_of(q) != row) return false;
+      if (static_cast<int>(std::lround(q.phi_mdeg / phi_axis.step)) % grid.phi_count != column) return false;
+      first = LineOf(k);
+      return true;
+    });
+    throw ImportError(LineOf(i), "theta " + KeyText(p.theta_mdeg) + ", phi " + KeyText(p.phi_mdeg) +
+                                     " is given twice with different gains: " + GainText(p.gain_dbi) + " here, " +
+                                     GainText(grid.gain_dbi[cell]) + " at line " + std::to_string(first));
+  };
+  for (const AngleRun& run : angle_runs_) {
+    // The points of a run share their phi: its column is worked out once for them.
+    const int column = static_cast<int>(RoundToIndex(run.phi_mdeg / phi_axis.step)) % grid.phi_count;
+    std::int32_t theta = run.theta_mdeg;
+    const std::size_t end = run.first_point + static_cast<std::size_t>(run.count);
+    for (std::size_t i = run.first_point; i < end; ++i, theta += run.step_mdeg) {
+      const Point p{theta, run.phi_mdeg, gains_[i]};
+      const int row = theta_index_of(p);
+      if (is_pole(row)) {
+        Pole& pole = poles[row == 0 ? 0 : 1];
+        if (pole.count == 0) pole.first_dbi = p.gain_dbi;
+        pole.all_equal = pole.all_equal && p.gain_dbi == pole.first_dbi;
+        pole.power_sum += p.gain_dbi <= kNoPowerDbi ? 0.0 : std::pow(10.0, p.gain_dbi / 10.0);
+        ++pole.count;
+        continue;
       }
-      throw ImportError(p.line, "theta " + KeyText(p.theta_mdeg) + ", phi " + KeyText(p.phi_mdeg) +
-                                    " is given twice with different gains: " + GainText(p.gain_dbi) + " here, " +
-                                    GainText(grid.gain_dbi[cell]) + " at line " + std::to_string(first));
+      const std::size_t cell = static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column);
+      if (!filled[cell]) {
+        filled[cell] = true;
+        grid.gain_dbi[cell] = p.gain_dbi;
+      } else if (!Agree(grid.gain_dbi[cell], p.gain_dbi)) {
+        given_twice(i, p, row, column, cell);
+      }
     }
   }
   for (int pole_index = 0; pole_index < 2; ++pole_index) {
@@ -409,12 +473,14 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
     const long long phi_before = phi - std::llround(phi_axis.step);
     long long theta_neighbour = 0;
     long long phi_neighbour = 0;
-    for (const Point& p : points_) {
+    Visit([&](std::size_t i, const Point& p) {
       const int p_row = theta_index_of(p);
       if (theta_neighbour == 0 && p_row == row - 1 && std::abs(p.phi_mdeg - phi) <= kTolerance)
-        theta_neighbour = p.line;
-      if (phi_neighbour == 0 && p_row == row && std::abs(p.phi_mdeg - phi_before) <= kTolerance) phi_neighbour = p.line;
-    }
+        theta_neighbour = LineOf(i);
+      if (phi_neighbour == 0 && p_row == row && std::abs(p.phi_mdeg - phi_before) <= kTolerance)
+        phi_neighbour = LineOf(i);
+      return false;
+    });
     const long long belongs = std::max(theta_neighbour, phi_neighbour) + 1;
     throw ImportError(
         belongs > 1 ? belongs : first_line,
@@ -423,10 +489,11 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
             (missing > 1 ? " (" + std::to_string(missing - 1) + " more directions missing)" : std::string()));
   }
 
-  grid.power.resize(cells);
+  // Filled as it is worked out, not zeroed first.
+  grid.power.reserve(cells);
   PowersOfGains powers;
-  for (std::size_t cell = 0; cell < cells; ++cell) grid.power[cell] = powers.Of(grid.gain_dbi[cell]);
-  points_.clear();
+  for (std::size_t cell = 0; cell < cells; ++cell) grid.power.push_back(powers.Of(grid.gain_dbi[cell]));
+  Clear();
   return grid;
 }
 

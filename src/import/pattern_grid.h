@@ -48,11 +48,15 @@ class PatternGrid {
   // for angles or gains that are not numbers or lie out of range, and past kMaxPoints.
   void Add(double theta_deg, double phi_deg, double gain_dbi, long long line);
 
-  std::size_t Size() const { return points_.size(); }
-  bool Empty() const { return points_.empty(); }
+  std::size_t Size() const { return gains_.size(); }
+  bool Empty() const { return gains_.empty(); }
   // Forgets the points added after the first `size`.
-  void Truncate(std::size_t size) { points_.resize(size); }
-  void Clear() { points_.clear(); }
+  void Truncate(std::size_t size);
+  void Clear() {
+    gains_.clear();
+    angle_runs_.clear();
+    line_runs_.clear();
+  }
 
   // Checks the points and arranges them as a grid; throws ImportError saying what is missing
   // or wrong and where. `first_line` and `last_line` span the pattern in the export and name
@@ -65,9 +69,35 @@ class PatternGrid {
     std::int32_t theta_mdeg;  // 0 to 180,000
     std::int32_t phi_mdeg;    // 0 to 359,999
     double gain_dbi;
+  };
+  // Only the gains are held point by point. Exports give the points of one phi with theta in
+  // even steps, and one point a line, line after line: the angles and the lines are kept as
+  // runs of such points.
+  //
+  // The points from `first_point` on, `count` of them, lie at phi and at theta, theta + step,
+  // theta + 2 step...
+  struct AngleRun {
+    std::size_t first_point;
+    std::int32_t theta_mdeg;
+    std::int32_t step_mdeg;
+    std::int32_t phi_mdeg;
+    std::int32_t count;
+    std::int32_t next_theta_mdeg;  // where the run goes on, once it has two points
+  };
+  // The points from `first_point` on lie on `line`, line + 1, ... up to the next run.
+  struct LineRun {
+    std::size_t first_point;
     long long line;
   };
-  std::vector<Point> points_;
+  long long LineOf(std::size_t point) const;
+  // Calls visit(index, point) for each point in the order they were added, until it returns true.
+  template <typename Visitor>
+  void Visit(Visitor visit) const;
+
+  std::vector<double> gains_;
+  std::vector<AngleRun> angle_runs_;
+  std::vector<LineRun> line_runs_;
+  long long next_line_ = 0;  // the line that continues the last run
 };
 
 // An angle in degrees as messages show it: "5", "2.5", "0.333".

@@ -92,20 +92,25 @@ std::string ResamplingText(const ResampledPower& resampled) {
   return "";
 }
 
+// Written in the table's order (azimuth by azimuth, index 0 unused), so that no entry is
+// zeroed before it is written.
 std::vector<double> ToTable(const SourceGrid& grid, const ResampledPower& resampled) {
-  std::vector<double> tot_db(fftable::kDirections + 1, 0.0);
-  for (int theta = 0; theta <= 180; ++theta) {
-    for (int azimuth = 0; azimuth < 360; ++azimuth) {
+  std::vector<double> tot_db;
+  tot_db.reserve(fftable::kDirections + 1);
+  tot_db.push_back(0.0);
+  for (int azimuth = 0; azimuth < 360; ++azimuth) {
+    for (int theta = 0; theta <= 180; ++theta) {
       const int index = fftable::DirectionIndex(azimuth, theta);
       double dbi = kNoPowerDbi;
       if (!BelowHorizon(grid, theta)) {
         const std::optional<std::size_t> point = SourcePointAt(grid, azimuth, theta);
         dbi = point ? grid.gain_dbi[*point] : PowerToDbi(resampled.power[static_cast<std::size_t>(index)]);
       }
-      tot_db[static_cast<std::size_t>(index)] = RoundToTable(dbi);
+      tot_db.push_back(RoundToTable(dbi));
     }
-    tot_db[fftable::DirectionIndex(360, theta)] = tot_db[fftable::DirectionIndex(0, theta)];
   }
+  // Azimuth 360 repeats azimuth 0.
+  for (int theta = 0; theta <= 180; ++theta) tot_db.push_back(tot_db[fftable::DirectionIndex(0, theta)]);
   return tot_db;
 }
 
@@ -172,7 +177,9 @@ std::string UpperHalfWarning() {
 }
 
 void FillFromGrid(const SourceGrid& grid, ImportedPattern& pattern) {
-  const ResampledPower resampled = ResamplePower(grid);
+  // On the table's own grid every direction is a source point, so ToTable reads no resampled
+  // power: the copy of the powers in the table's order is not made.
+  const ResampledPower resampled = IsTableGrid(grid) ? ResampledPower{} : ResamplePower(grid);
   pattern.tot_db = ToTable(grid, resampled);
   pattern.source_grid = grid.Description();
   pattern.resampling = ResamplingText(resampled);

@@ -248,6 +248,43 @@ TEST(PatternGrid, RefusesPointsThatAreNoNumbersOrOutOfRange) {
   EXPECT_EQ(0.0, source.power[3 * 24]);
 }
 
+// Points come as nec2c gives them (theta fastest, one line each, with gaps between blocks), and
+// a block is taken back halfway through a phi; the rest of that phi then comes out of order. The lines named afterwards
+// are still the right ones, and the points taken back are forgotten.
+TEST(PatternGrid, NamesTheRightLinesAfterGapsAndPointsTakenBack) {
+  const auto line_of = [](int k) { return 100 + k + (k >= 1000 ? 7 : 0) + (k >= 1500 ? 50 : 0); };
+  const auto refusal = [&](int skipped, bool duplicate) {
+    PatternGrid grid;
+    const auto add = [&](int k) {
+      const double theta = (k % 37) * 5.0;
+      if (k != skipped) grid.Add(theta, (k / 37) * 5.0, theta / 10.0, line_of(k));
+    };
+    for (int k = 0; k < 1500; ++k) add(k);
+    const std::size_t kept = grid.Size();
+    // Point 1500 lies at phi 200, theta 100: the points taken back continue that run, on the
+    // lines just before point 1515's, the next one given.
+    for (int j = 0; j < 17; ++j) grid.Add(100.0 + 5.0 * j, 200.0, 7.0, line_of(1515) - 17 + j);
+    grid.Truncate(kept);
+    add(1515);
+    add(1516);
+    for (int k = 1514; k >= 1500; --k) add(k);
+    for (int k = 1517; k < 37 * 72; ++k) add(k);
+    if (duplicate) grid.Add(175.0, 200.0, -0.5, 9000);  // point 1515 again
+    try {
+      grid.Finish(100, 9000);
+      return std::string();
+    } catch (const ImportError& error) {
+      return std::string(error.what());
+    }
+  };
+  EXPECT_EQ("", refusal(-1, false));
+  EXPECT_EQ("line 9000: theta 175, phi 200 is given twice with different gains: -0.50 dBi here, 17.50 dBi at line 1672",
+            refusal(-1, true));
+  // Point 1200 (theta 80, phi 160) belongs after theta 75 at phi 160 (point 1199, line 1306).
+  EXPECT_EQ("line 1307: the pattern from line 100 to line 9000 has no value for theta 80, phi 160",
+            refusal(1200, false));
+}
+
 TEST(PatternGrid, HoldsAtMostItsLimitOfPoints) {
   PatternGrid grid;
   for (std::size_t i = 0; i < PatternGrid::kMaxPoints; ++i) grid.Add(10, 10, 0, 1);
