@@ -441,14 +441,8 @@ TEST_F(TableLoaderTest, LinesReadTellsWhereAShortFileEnds) {
   EXPECT_EQ(40'000, loader.LinesRead());
 }
 
-// An imported grid completed from its gains gives the arrays a load of the same gains gives.
-TEST_F(TableLoaderTest, CompletingFromGainsEqualsLoading) {
-  const auto gain = [](int theta, int azimuth) {
-    return theta == 90 && azimuth == 0 ? 7.5 : Distinct(theta, azimuth) / 200.0;
-  };
-  RecordingObserver observer;
-  ASSERT_EQ(LoadOutcome::kLoaded,
-            loader.LoadFFTab(folder.Write("t.txt", TableText(gain, {})), table, observer, kNeverStop).outcome);
+// The elements and the maximum of a loaded table equal those completed from its gains alone.
+void ExpectTheArraysCompletedFromItsGains(const FFTable& table) {
   FFTable completed;
   completed.Tot_dB = table.Tot_dB;
   PowerCache powers;
@@ -457,6 +451,17 @@ TEST_F(TableLoaderTest, CompletingFromGainsEqualsLoading) {
   EXPECT_EQ(table.MaxGain, completed.MaxGain);
   EXPECT_EQ(table.MaxGainAzimuth, completed.MaxGainAzimuth);
   EXPECT_EQ(table.MaxGainElevation, completed.MaxGainElevation);
+}
+
+// An imported grid completed from its gains gives the arrays a load of the same gains gives.
+TEST_F(TableLoaderTest, CompletingFromGainsEqualsLoading) {
+  const auto gain = [](int theta, int azimuth) {
+    return theta == 90 && azimuth == 0 ? 7.5 : Distinct(theta, azimuth) / 200.0;
+  };
+  RecordingObserver observer;
+  ASSERT_EQ(LoadOutcome::kLoaded,
+            loader.LoadFFTab(folder.Write("t.txt", TableText(gain, {})), table, observer, kNeverStop).outcome);
+  ExpectTheArraysCompletedFromItsGains(table);
 }
 
 // Runs of equal gain fields: a line whose field repeats the one before takes that line's gain and
@@ -488,14 +493,7 @@ TEST_F(TableLoaderTest, RunsOfEqualFieldsLoadAsEachLineAlone) {
   EXPECT_EQ(-12.3, table.Tot_dB[DirectionIndex(21, 100)]);
   EXPECT_EQ(-12.3, table.Tot_dB[DirectionIndex(32, 60)]);
 
-  FFTable completed;
-  completed.Tot_dB = table.Tot_dB;
-  PowerCache powers;
-  CompleteFromGains(completed, powers);
-  EXPECT_TRUE(table.IntegrationElement == completed.IntegrationElement);
-  EXPECT_EQ(table.MaxGain, completed.MaxGain);
-  EXPECT_EQ(table.MaxGainAzimuth, completed.MaxGainAzimuth);
-  EXPECT_EQ(table.MaxGainElevation, completed.MaxGainElevation);
+  ExpectTheArraysCompletedFromItsGains(table);
   EXPECT_EQ(4.75F, table.MaxGain);
   // Across a slice: the same field at azimuth 360 and at azimuth 0 of the next slice, with
   // different elements.
