@@ -412,14 +412,19 @@ TEST_F(TableLoaderTest, AOnePassReadOfAPipeEqualsATwoPassRead) {
   EXPECT_EQ(kTableLines, loader.LinesRead());
 }
 
+// Puts `field` into columns 26-35 of line `line_number` of an LF table.
+void ReplaceGainField(std::string& text, int line_number, const std::string& field) {
+  std::size_t at = 0;
+  for (int i = 1; i < line_number; ++i) at = text.find('\n', at) + 1;
+  text.replace(at + ColumnIndex(kGainFirstColumn), kGainWidth, field);
+}
+
 // A gain field with no number reads as 0 (the window goes on); the observer learns its line.
 // "0.00", "  -.5" and "&H0" are numbers; blanks, a word and a lone sign are not.
 TEST_F(TableLoaderTest, TheObserverHearsOfGainFieldsWithoutANumber) {
   std::string text = TableText([](int, int) { return 0.0; }, WithLineEnd(LineEnd::kLf));
   const auto replace_field = [&](int line_number, const std::string& field) {
-    std::size_t at = 0;
-    for (int i = 1; i < line_number; ++i) at = text.find('\n', at) + 1;
-    text.replace(at + 25, 10, field);
+    ReplaceGainField(text, line_number, field);
   };
   replace_field(DataLineNumber(180, 5), "     -.5  ");
   replace_field(DataLineNumber(170, 0), "    abc   ");
@@ -475,9 +480,7 @@ TEST_F(TableLoaderTest, RunsOfEqualFieldsLoadAsEachLineAlone) {
   const auto runs = [](int theta, int azimuth) { return ((theta / 7) * 3 + azimuth / 5) % 36 * 0.25 - 4.0; };
   std::string text = TableText(runs, WithLineEnd(LineEnd::kLf));
   const auto replace_field = [&](int line_number, const std::string& field) {
-    std::size_t at = 0;
-    for (int i = 1; i < line_number; ++i) at = text.find('\n', at) + 1;
-    text.replace(at + 25, 10, field);
+    ReplaceGainField(text, line_number, field);
   };
   for (const int azimuth : {10, 11, 12}) replace_field(DataLineNumber(170, azimuth), "    abc   ");
   for (const int azimuth : {20, 21}) replace_field(DataLineNumber(100, azimuth), "   -12.3  ");
