@@ -1,5 +1,6 @@
-// The commands of skynoise9-cli, each a small layer over the shared run: it adds its options to
-// the parser and, once they are parsed, runs.
+// The commands of skynoise9-cli, each a small layer over the shared run: it adds itself and its
+// options to the parser and, once they are parsed, runs. A command's options are added apart
+// from the command, so that a run builds those of the command it runs alone (deferred_options.h).
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -15,11 +16,13 @@
 namespace cli {
 
 // gta: the results screen of every file, as text blocks or CSV rows.
-CLI::App* AddGtaCommand(CLI::App& app, RunOptions& options);
+CLI::App* AddGtaCommand(CLI::App& app);
+void AddGtaOptions(CLI::App& command, RunOptions& options);
 int RunGta(const RunOptions& options);
 
 // compare: one line per file, best first by G/Ta at one Alpha.
-CLI::App* AddCompareCommand(CLI::App& app, RunOptions& options);
+CLI::App* AddCompareCommand(CLI::App& app);
+void AddCompareOptions(CLI::App& command, RunOptions& options);
 int RunCompare(const RunOptions& options);
 
 // plot: one line per file (and frequency) in a chart; RunOptions::output_path stays empty.
@@ -35,7 +38,8 @@ struct PlotOptions {
 };
 // "MIN:MAX" with MIN below MAX, both finite; nullopt otherwise.
 std::optional<chart::YRange> ParseYRange(std::string_view text);
-CLI::App* AddPlotCommand(CLI::App& app, PlotOptions& options);
+CLI::App* AddPlotCommand(CLI::App& app);
+void AddPlotOptions(CLI::App& command, PlotOptions& options);
 int RunPlot(const PlotOptions& options);
 
 // convert: one export of a modelling program written as a far-field table.
@@ -44,7 +48,8 @@ struct ConvertOptions {
   std::string output_path;  // empty or "-": standard output
   InputOptions input;
 };
-CLI::App* AddConvertCommand(CLI::App& app, ConvertOptions& options);
+CLI::App* AddConvertCommand(CLI::App& app);
+void AddConvertOptions(CLI::App& command, ConvertOptions& options);
 int RunConvert(const ConvertOptions& options);
 
 }  // namespace cli

@@ -6,24 +6,26 @@
 
 namespace cli {
 
-CLI::App* AddCompareCommand(CLI::App& app, RunOptions& options) {
-  CLI::App* command = app.add_subcommand("compare", "rank files by G/Ta at one Alpha, best first");
-  AddTemperatureOptions(*command, options);
-  AddFormatOption(*command, options);
-  AddDigitsOption(*command, options);
+CLI::App* AddCompareCommand(CLI::App& app) {
+  return app.add_subcommand("compare", "rank files by G/Ta at one Alpha, best first");
+}
+
+void AddCompareOptions(CLI::App& command, RunOptions& options) {
+  AddTemperatureOptions(command, options);
+  AddFormatOption(command, options);
+  AddDigitsOption(command, options);
   options.alphas = {30};
   const OneAlphaValidator alpha;
   command
-      ->add_option_function<std::string>(
+      .add_option_function<std::string>(
           "--alpha", [&options](const std::string& text) { options.alphas = *ParseAlphaList(text); },
           "the Alpha to rank by, " + alpha.get_description() + " (default 30)")
       ->type_name("A")
       ->check(alpha);
-  AddInputOptions(*command, options.input);
-  AddJobsOption(*command, options);
-  AddOutputOption(*command, options);
-  AddFilesArgument(*command, options);
-  return command;
+  AddInputOptions(command, options.input);
+  AddJobsOption(command, options);
+  AddOutputOption(command, options);
+  AddFilesArgument(command, options);
 }
 
 int RunCompare(const RunOptions& options) {

@@ -40,23 +40,24 @@ bool LooksLikeTable(std::string_view head) {
 
 }  // namespace
 
-CLI::App* AddConvertCommand(CLI::App& app, ConvertOptions& options) {
-  CLI::App* command =
-      app.add_subcommand(std::string(kCommand),
-                         "write an export of a modelling program (nec2c output, xnec2c CSV, delimited columns) as a "
-                         "far-field table");
-  AddInputOptions(*command, options.input);
+CLI::App* AddConvertCommand(CLI::App& app) {
+  return app.add_subcommand(std::string(kCommand),
+                            "write an export of a modelling program (nec2c output, xnec2c CSV, delimited columns) as a "
+                            "far-field table");
+}
+
+void AddConvertOptions(CLI::App& command, ConvertOptions& options) {
+  AddInputOptions(command, options.input);
   const OutputPathValidator output_path;
   command
-      ->add_option("-o,--output", options.output_path,
-                   "write the table to FILE, which is replaced only once the whole table is written; " +
-                       output_path.get_description() + " (the default)")
+      .add_option("-o,--output", options.output_path,
+                  "write the table to FILE, which is replaced only once the whole table is written; " +
+                      output_path.get_description() + " (the default)")
       ->type_name("FILE")
       ->check(output_path);
-  command->add_option("FILE", options.file, "the export to convert; - reads standard input")
+  command.add_option("FILE", options.file, "the export to convert; - reads standard input")
       ->required()
       ->type_name("FILE");
-  return command;
 }
 
 int RunConvert(const ConvertOptions& options) {

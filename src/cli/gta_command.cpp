@@ -6,24 +6,26 @@
 
 namespace cli {
 
-CLI::App* AddGtaCommand(CLI::App& app, RunOptions& options) {
-  CLI::App* command = app.add_subcommand("gta", "compute G/Ta for every Alpha of each file");
-  AddTemperatureOptions(*command, options);
-  AddFormatOption(*command, options);
-  AddDigitsOption(*command, options);
+CLI::App* AddGtaCommand(CLI::App& app) {
+  return app.add_subcommand("gta", "compute G/Ta for every Alpha of each file");
+}
+
+void AddGtaOptions(CLI::App& command, RunOptions& options) {
+  AddTemperatureOptions(command, options);
+  AddFormatOption(command, options);
+  AddDigitsOption(command, options);
   options.alphas = *ParseAlphaList("all");
   const AlphaListValidator alpha_list;
   command
-      ->add_option_function<std::string>(
+      .add_option_function<std::string>(
           "--alpha", [&options](const std::string& text) { options.alphas = *ParseAlphaList(text); },
           "the Alphas to show: " + alpha_list.get_description() + " (default all)")
       ->type_name("LIST")
       ->check(alpha_list);
-  AddInputOptions(*command, options.input);
-  AddJobsOption(*command, options);
-  AddOutputOption(*command, options);
-  AddFilesArgument(*command, options);
-  return command;
+  AddInputOptions(command, options.input);
+  AddJobsOption(command, options);
+  AddOutputOption(command, options);
+  AddFilesArgument(command, options);
 }
 
 int RunGta(const RunOptions& options) {

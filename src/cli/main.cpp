@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/options/deferred_options.h"
 #include "cli/options/help.h"
 #include "cli/run.h"
 #include "runtime/product.h"
@@ -21,13 +22,20 @@ int main(int argc, char** argv) {
   RunOptions compare_options;
   ConvertOptions convert_options;
   PlotOptions plot_options;
-  CLI::App* gta = AddGtaCommand(app, gta_options);
-  CLI::App* compare = AddCompareCommand(app, compare_options);
-  CLI::App* convert = AddConvertCommand(app, convert_options);
-  CLI::App* plot = AddPlotCommand(app, plot_options);
+  CLI::App* gta = AddGtaCommand(app);
+  CLI::App* compare = AddCompareCommand(app);
+  CLI::App* convert = AddConvertCommand(app);
+  CLI::App* plot = AddPlotCommand(app);
+  // Only the command that runs gets its options.
+  DeferredOptions options;
+  options.Defer(*gta, [&](CLI::App& command) { AddGtaOptions(command, gta_options); });
+  options.Defer(*compare, [&](CLI::App& command) { AddCompareOptions(command, compare_options); });
+  options.Defer(*convert, [&](CLI::App& command) { AddConvertOptions(command, convert_options); });
+  options.Defer(*plot, [&](CLI::App& command) { AddPlotOptions(command, plot_options); });
 
   SetUpHelp(app);
   const std::string command = CommandOf(app, argc, argv);
+  options.AddNow(command);
   app.failure_message([&command](const CLI::App* failed, const CLI::Error& error) {
     // CLI11 says "A subcommand is required"; say which.
     const bool no_command = command.empty() && dynamic_cast<const CLI::RequiredError*>(&error) != nullptr &&

@@ -34,14 +34,17 @@ std::optional<chart::YRange> ParseYRange(std::string_view text) {
   return chart::YRange{*low, *high};
 }
 
-CLI::App* AddPlotCommand(CLI::App& app, PlotOptions& options) {
-  CLI::App* command = app.add_subcommand(
-      std::string(kCommand), "draw G/Ta (or T_total) against Alpha for every file as a PNG, SVG or PDF chart");
-  AddTemperatureOptions(*command, options.run);
-  AddInputOptions(*command, options.run.input);
+CLI::App* AddPlotCommand(CLI::App& app) {
+  return app.add_subcommand(std::string(kCommand),
+                            "draw G/Ta (or T_total) against Alpha for every file as a PNG, SVG or PDF chart");
+}
+
+void AddPlotOptions(CLI::App& command, PlotOptions& options) {
+  AddTemperatureOptions(command, options.run);
+  AddInputOptions(command, options.run.input);
   options.run.alphas = *ParseAlphaList("all");
   command
-      ->add_option_function<std::string>(
+      .add_option_function<std::string>(
           "--quantity",
           [&options](const std::string& text) {
             options.quantity = text == "t_total" ? PlotQuantity::kTotalTemperature : PlotQuantity::kGta;
@@ -50,7 +53,7 @@ CLI::App* AddPlotCommand(CLI::App& app, PlotOptions& options) {
       ->type_name("g_ta|t_total")
       ->check(CLI::IsMember({"g_ta", "t_total"}));
   command
-      ->add_option_function<std::string>(
+      .add_option_function<std::string>(
           "--against",
           [&options](const std::string& text) {
             options.axis = text == "elevation" ? PlotAxis::kBeamElevation : PlotAxis::kAlpha;
@@ -59,16 +62,16 @@ CLI::App* AddPlotCommand(CLI::App& app, PlotOptions& options) {
           "the beam (the maximum gain's direction) under --tilt")
       ->type_name("alpha|elevation")
       ->check(CLI::IsMember({"alpha", "elevation"}));
-  command->add_option("--title", options.title, "the chart's title instead of the quantity and the temperatures")
+  command.add_option("--title", options.title, "the chart's title instead of the quantity and the temperatures")
       ->type_name("TEXT");
   command
-      ->add_option("--label", options.labels,
-                   "the name of a file's line in the legend instead of the file name; one per file, in their order")
+      .add_option("--label", options.labels,
+                  "the name of a file's line in the legend instead of the file name; one per file, in their order")
       ->type_name("NAME")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->allow_extra_args(false);
   command
-      ->add_option_function<std::string>(
+      .add_option_function<std::string>(
           "--y-range", [&options](const std::string& text) { options.y_range = ParseYRange(text); },
           "the y axis from MIN to MAX (default: the range of the lines)")
       ->type_name("MIN:MAX")
@@ -79,10 +82,10 @@ CLI::App* AddPlotCommand(CLI::App& app, PlotOptions& options) {
             return "'" + text + "' is not MIN:MAX, two numbers with MIN below MAX";
           },
           "", "y range"));
-  AddJobsOption(*command, options.run);
+  AddJobsOption(command, options.run);
   // --format before -o: the output's check needs to know whether a format was given.
   command
-      ->add_option_function<std::string>(
+      .add_option_function<std::string>(
           "--format",
           [&options](const std::string& text) {
             options.format = text == "png"   ? chart::ChartFormat::kPng
@@ -94,8 +97,8 @@ CLI::App* AddPlotCommand(CLI::App& app, PlotOptions& options) {
       ->check(CLI::IsMember({"png", "svg", "pdf"}));
   const OutputPathValidator output_path;
   command
-      ->add_option("-o,--output", options.chart_path,
-                   "the chart: .png, .svg or .pdf, replaced only when complete; " + output_path.get_description())
+      .add_option("-o,--output", options.chart_path,
+                  "the chart: .png, .svg or .pdf, replaced only when complete; " + output_path.get_description())
       ->type_name("CHART")
       ->required()
       ->check(output_path)
@@ -106,15 +109,14 @@ CLI::App* AddPlotCommand(CLI::App& app, PlotOptions& options) {
             return "'" + path + "' does not end in .png, .svg or .pdf";
           },
           "", "chart"));
-  command->parse_complete_callback([&options] {
+  command.parse_complete_callback([&options] {
     if (!options.labels.empty() && options.labels.size() != options.run.files.size()) {
       throw CLI::ValidationError("--label", std::to_string(options.labels.size()) + " given for " +
                                                 std::to_string(options.run.files.size()) +
                                                 " files: give one per file, in their order");
     }
   });
-  AddFilesArgument(*command, options.run);
-  return command;
+  AddFilesArgument(command, options.run);
 }
 
 int RunPlot(const PlotOptions& options) {
