@@ -77,6 +77,14 @@ examples=/usr/share/doc/skynoise9/examples
 csv=$(cd "$examples" && skynoise9-cli gta --sky 10 --earth 290 --alpha 30 --format csv beam15_el30.txt)
 echo "$csv"
 echo "$csv" | grep -q "^beam15_el30.txt,.*,15,90,30,30,.*,-4\.246" || fail "unexpected gta output for the installed sample"
+# FFTW is opened by the program on first use, where dpkg-shlibdeps cannot see it: the package
+# names it, and a coarse nec2c pattern, which is resampled, goes through it.
+dpkg-deb -f "$build/$deb" Depends | grep -q 'libfftw3-double3' || fail "the package does not depend on FFTW"
+cp tests/import/decks/yagi_5deg.nec "$work/yagi_5deg.nec"
+(cd "$work" && nec2c -iyagi_5deg.nec -oyagi_5deg.out >/dev/null)
+csv=$(cd / && skynoise9-cli gta --sky 10 --earth 290 --alpha 30 --format csv "$work/yagi_5deg.out") ||
+  fail "gta of a coarse nec2c pattern failed"
+echo "$csv" | grep -q "^$work/yagi_5deg.out,14.2,.*,30," || fail "unexpected gta output for the coarse pattern: $csv"
 # Only plot loads the drawing libraries, through the plugin installed beside the package's
 # other files; the program itself maps none of them.
 dpkg -L skynoise9 | grep -q '/skynoise9/skynoise9-chart\.so$' || fail "the chart plugin is not installed"

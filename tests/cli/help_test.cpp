@@ -202,6 +202,22 @@ TEST(Help, ChoicesOfAnOptionAreNamedInItsMeaning) {
   EXPECT_NE(std::string::npos, help.find("amateur-144-1296")) << help;
 }
 
+// A command's options are built only for the command that runs; another command's name after it
+// is one of its files, and changes neither its help nor its options.
+TEST(Help, IsTheFirstCommandsWhateverCommandFollows) {
+  const std::vector<std::string> commands = CommandsOfHelp(Help(""));
+  ASSERT_EQ(4u, commands.size());
+  for (const std::string& first : commands) {
+    const std::string help = Help(first);
+    for (const std::string& second : commands) {
+      if (second == first) continue;
+      const CliRun run = RunCli({first, second, "--help"});
+      EXPECT_EQ(0, run.status) << first << " " << second;
+      EXPECT_EQ(help, run.out) << first << " " << second;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Usage errors: one line that says what is wrong, and where the help is.
 
@@ -219,6 +235,10 @@ TEST(UsageErrors, SayWhatIsWrongSuggestTheNearestNameAndPointToTheHelp) {
        "unrecognized option '--skyy'; did you mean '--sky'?",
        "gta"},
       {{"gta", "--sky", "10", "--earht=290", "a.txt"}, "unrecognized option '--earht'; did you mean '--earth'?", "gta"},
+      {{"plot", "--sky", "10", "gta", "--earht=290", "a.txt"},
+       "unrecognized option '--earht'; did you mean '--earth'?",
+       "plot"},
+      {{"convert", "gta", "--sky", "10"}, "unrecognized option '--sky'", "convert"},
       {{"compare", "--sky", "10", "--earth", "290", "--freq", "14", "a.txt"},
        "unrecognized option '--freq'; did you mean '--frequency'?",
        "compare"},

@@ -106,6 +106,34 @@ TEST_F(ImportCli, ConvertWritesATableThatGivesTheFiguresOfTheExport) {
   }
 }
 
+// FFTW is opened by the program the first time it transforms: a start, its help or a table never
+// maps it; a coarse export, which is resampled, does. The dynamic loader names each
+// library it opens when LD_DEBUG=files.
+TEST_F(ImportCli, OnlyARunThatResamplesOpensFftw) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool opens_fftw;
+  };
+  const Case cases[] = {
+      {{"--version"}, false},
+      {{"gta", "--help"}, false},
+      {Args(kGta, {"isotropic.txt"}), false},
+      {{"compare", "--sky", "10", "--earth", "290", "isotropic.txt", "isotropic.txt"}, false},
+      {Args(kGta, {"--frequency", "14.4", "sweep.out"}), true},
+      {Args(kGta, {"--format", "csv", "yagi_5deg.out"}), true},
+      {{"convert", "dipole_5deg.out"}, true},
+  };
+  CliSetup naming_libraries;
+  naming_libraries.in_child = [] { ::setenv("LD_DEBUG", "files", 1); };
+  for (const Case& c : cases) {
+    const CliRun run = Run(c.arguments, naming_libraries);
+    EXPECT_EQ(0, run.status) << c.arguments.front() << ": " << run.err;
+    EXPECT_EQ(c.opens_fftw, run.err.find("file=libfftw3.so") != std::string::npos)
+        << c.arguments.back() << " (" << c.arguments.size() << " words)";
+    EXPECT_NE(std::string::npos, run.err.find("file=libc.so")) << "the loader named no library";
+  }
+}
+
 TEST_F(ImportCli, SeveralFrequenciesGiveOneResultEachOrNeedFrequencyToConvert) {
   const CliRun csv = Run(Args(kGta, {"--format", "csv", "--alpha", "30", "sweep.out", "isotropic.txt"}));
   ASSERT_EQ(0, csv.status) << csv.err;
