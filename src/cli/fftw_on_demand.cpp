@@ -9,6 +9,10 @@
 //
 // A library that cannot be opened ends the program as the dynamic loader would have ended it at
 // start: its message on standard error and status 127.
+//
+// A function of FFTW that the importer starts to call must be added here too; otherwise the link
+// takes it from the library, which is then mapped at every start again (the test
+// ImportCli.OnlyARunThatResamplesOpensFftw says so).
 #include <dlfcn.h>
 #include <unistd.h>
 
