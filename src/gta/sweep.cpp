@@ -181,10 +181,10 @@ void SplitRangeForEdges(const double* element, int AzimuthStart, int AzimuthEnd,
   constexpr int N = kAzimuthBlock;
   const std::size_t count = edges.size();
   // Per edge: the sum over the inner azimuths so far and the two edge columns.
-  std::array<double, kThetaCount> sky_inner{}, sky_first{}, sky_last{};
-  std::array<double, kThetaCount> earth_inner{}, earth_first{}, earth_last{};
+  std::array<double, kAlphaSlots> sky_inner{}, sky_first{}, sky_last{};
+  std::array<double, kAlphaSlots> earth_inner{}, earth_first{}, earth_last{};
   std::array<double, kAzimuthSlots> earth_partial{};  // indexed by azimuth
-  std::array<std::array<double, N>, kThetaCount> sky_partial{};
+  std::array<std::array<double, N>, kAlphaSlots> sky_partial{};
 
   for (int a0 = AzimuthStart; a0 <= AzimuthEnd; a0 += N) {
     const int n = std::min(N, AzimuthEnd - a0 + 1);
