@@ -116,9 +116,9 @@ void RunSweep(const runtime::StopCheck& stop_check, const fftable::FFTable& tabl
               float T_earth, std::span<const std::int16_t> alphas, SweepObserver& observer) {
   ComputeAverageGain(stop_check, table, sweep);
   observer.AverageGainComputed(sweep);
-  for (const std::int16_t alpha : alphas) {
+  for (const bool split = SplitForAlphas(stop_check, table, sweep, alphas); const std::int16_t alpha : alphas) {
     sweep.Alpha = alpha;
-    SplitNoiseSphere(stop_check, table, sweep, sweep.Alpha);
+    if (!split) SplitNoiseSphere(stop_check, table, sweep, sweep.Alpha);
     ComputeAlphaRow(stop_check, table, sweep, sweep.Alpha, T_sky, T_earth);
     observer.RowComputed(sweep, sweep.Alpha);
   }
@@ -157,6 +157,126 @@ SweepFailure CatchSweepFailure(const Sweep& sweep, SweepObserver& observer,
     return failure;
   }
   return {};
+}
+
+namespace {
+
+// The sky and earth parts of one of the three azimuth ranges of the split ([0, 90], [90, 270],
+// [270, 360]) for several Alphas at once, each part exactly as IntegrateWindow gives it. The
+// sky's theta sums all start at theta 1 and run upwards, so one running sum per azimuth serves
+// every Alpha: the sum for a sky edge E is the running sum taken after theta E - 1, and the
+// additions are the very ones, in the very order, of a sum for that edge alone. The earth's
+// sums start at their own edges and are made one by one, as in IntegrateWindow.
+struct RangeParts {
+  double sky = 0.0;
+  double earth = 0.0;
+};
+
+// `edges` holds the theta of the sky/earth boundary of each Alpha, in ascending order, all
+// within 0 to 180. `last_partials`, when not null, receives the earth's theta sums of the edge
+// `last_edge` for every azimuth of the range (what IntegrateWindow leaves in
+// AzimuthPartialSum).
+void SplitRangeForEdges(const double* element, int AzimuthStart, int AzimuthEnd, std::span<const int> edges,
+                        std::span<RangeParts> parts, int last_edge, double* last_partials) {
+  constexpr int N = kAzimuthBlock;
+  const std::size_t count = edges.size();
+  // Per edge: the sum over the inner azimuths so far and the two edge columns.
+  std::array<double, kAlphaSlots> sky_inner{}, sky_first{}, sky_last{};
+  std::array<double, kAlphaSlots> earth_inner{}, earth_first{}, earth_last{};
+  std::array<double, kAzimuthSlots> earth_partial{};  // indexed by azimuth
+  std::array<std::array<double, N>, kAlphaSlots> sky_partial{};
+
+  for (int a0 = AzimuthStart; a0 <= AzimuthEnd; a0 += N) {
+    const int n = std::min(N, AzimuthEnd - a0 + 1);
+    const double* column = element + a0 * kThetaCount + 1;
+    // The sky: one running sum per azimuth, read off at each edge.
+    {
+      double s[N];
+      for (int j = 0; j < N; ++j) s[j] = 0.0;
+      int t = 1;
+      for (std::size_t i = 0; i < count; ++i) {
+        const int edge = edges[i];
+        if (n == N) {
+          for (; t <= edge - 1; ++t)
+            for (int j = 0; j < N; ++j) s[j] += column[j * kThetaCount + t];
+        } else {
+          for (; t <= edge - 1; ++t)
+            for (int j = 0; j < n; ++j) s[j] += column[j * kThetaCount + t];
+        }
+        for (int j = 0; j < n; ++j) {
+          double sum = s[j];
+          sum += column[j * kThetaCount + 0] / 2;
+          sum += column[j * kThetaCount + edge] / 2;
+          sky_partial[i][static_cast<std::size_t>(j)] = sum;
+        }
+      }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const int edge = edges[i];
+      if (n == N) SumThetaColumns<N>(element, a0, edge, kThetaLast, earth_partial.data());
+      else
+        for (int j = 0; j < n; ++j) SumThetaColumns<1>(element, a0 + j, edge, kThetaLast, earth_partial.data());
+      if (last_partials != nullptr && edge == last_edge)
+        for (int b = a0; b < a0 + n; ++b) last_partials[b] = earth_partial[static_cast<std::size_t>(b)];
+      // Across the azimuths in ascending order, the edge columns kept aside.
+      for (int j = 0; j < n; ++j) {
+        const int b = a0 + j;
+        const double sky = sky_partial[i][static_cast<std::size_t>(j)];
+        const double earth = earth_partial[static_cast<std::size_t>(b)];
+        if (b == AzimuthStart) {
+          sky_first[i] = sky;
+          earth_first[i] = earth;
+        } else if (b == AzimuthEnd) {
+          sky_last[i] = sky;
+          earth_last[i] = earth;
+        } else {
+          sky_inner[i] += sky;
+          earth_inner[i] += earth;
+        }
+      }
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    parts[i].sky = sky_inner[i] + (sky_first[i] + sky_last[i]) / 2;
+    parts[i].earth = earth_inner[i] + (earth_first[i] + earth_last[i]) / 2;
+  }
+}
+
+}  // namespace
+
+bool SplitForAlphas(const runtime::StopCheck& stop_check, const fftable::FFTable& table, Sweep& sweep,
+                    std::span<const std::int16_t> alphas) {
+  for (const std::int16_t alpha : alphas)
+    if (alpha < 0 || alpha > kAlphaLast) return false;
+  if (table.IntegrationElement.size() <= static_cast<std::size_t>(fftable::kDirections)) return false;
+  std::array<bool, kAlphaSlots> wanted{};
+  for (const std::int16_t alpha : alphas) wanted[static_cast<std::size_t>(alpha)] = true;
+  std::array<int, kAlphaSlots> near_edges{}, far_edges{};
+  std::size_t count = 0;
+  for (int alpha = 0; alpha <= kAlphaLast; ++alpha)
+    if (wanted[static_cast<std::size_t>(alpha)]) near_edges[count++] = 90 + alpha;
+  for (std::size_t i = 0; i < count; ++i) far_edges[i] = 180 - near_edges[count - 1 - i];  // 90 - Alpha, ascending
+  if (count == 0) return true;
+  const int last_alpha = alphas.back();
+
+  const double* element = table.IntegrationElement.data();
+  std::array<RangeParts, kAlphaSlots> w1{}, w2{}, w3{};
+  stop_check();
+  SplitRangeForEdges(element, 0, 90, std::span(near_edges).first(count), std::span(w1).first(count), 90 + last_alpha,
+                     sweep.AzimuthPartialSum.data());
+  stop_check();
+  SplitRangeForEdges(element, 270, 360, std::span(near_edges).first(count), std::span(w2).first(count), 90 + last_alpha,
+                     sweep.AzimuthPartialSum.data());
+  stop_check();
+  SplitRangeForEdges(element, 90, 270, std::span(far_edges).first(count), std::span(w3).first(count), 90 - last_alpha,
+                     sweep.AzimuthPartialSum.data());
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t alpha = static_cast<std::size_t>(near_edges[i] - 90);
+    const RangeParts& far = w3[count - 1 - i];
+    sweep.SkyIntegral[alpha] = w1[i].sky + w2[i].sky + far.sky;
+    sweep.EarthIntegral[alpha] = w1[i].earth + w2[i].earth + far.earth;
+  }
+  return true;
 }
 
 }  // namespace gta

@@ -69,6 +69,13 @@ double IntegrateWindow(const runtime::StopCheck& stop_check, const fftable::FFTa
 void SplitNoiseSphere(const runtime::StopCheck& stop_check, const fftable::FFTable& table, Sweep& sweep,
                       std::int16_t Alpha, std::source_location where = std::source_location::current());
 
+// SplitNoiseSphere for every Alpha of `alphas` at once, with the very same bits in SkyIntegral,
+// EarthIntegral and, as the split of the last Alpha leaves it, AzimuthPartialSum. The sky's theta
+// sums of all Alphas start at the zenith and run down in the same order, so one running sum per
+// azimuth serves them all. False, with nothing done, when an Alpha lies outside 0 to 90: those
+// are split one by one, to fail where they stand.
+bool SplitForAlphas(const runtime::StopCheck& stop_check, const fftable::FFTable& table, Sweep& sweep,
+                    std::span<const std::int16_t> alphas);
 // Sets Alpha to 0, splits the sphere there and sets AG, AG_dB and T_loss. An AG that is not
 // positive is error 5.
 void ComputeAverageGain(const runtime::StopCheck& stop_check, const fftable::FFTable& table, Sweep& sweep);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <random>
 #include <string>
@@ -493,3 +495,78 @@ TEST_F(SweepTest, CatchSweepFailureGivesTheReasonAndTheRow) {
 }
 
 }  // namespace
+
+// A whole sweep shares work between its Alphas; every figure it leaves, the scratch sums
+// included, must still be bit for bit those of one split after another. The elements here are
+// drawn directly and are not zero at the zenith nor tiny at the nadir, so every addition shows,
+// the edge rows' included.
+TEST(SweepOfAllAlphas, GivesTheBitsOfOneSplitAfterAnother) {
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  const auto raw_table = [](unsigned seed) {
+    std::mt19937 generator(seed);
+    // Elements of a sphere whose average gain is about 1, spread over five decades.
+    std::uniform_real_distribution<double> decades(-4.0, 1.0);
+    FFTable table;
+    for (int k = 1; k <= fftable::kDirections; ++k)
+      table.IntegrationElement[static_cast<std::size_t>(k)] = std::pow(10.0, decades(generator)) * 4.5e-4;
+    table.MaxGain = 7.5F;
+    return table;
+  };
+  struct Rows : gta::SweepObserver {
+    void AverageGainComputed(const Sweep& sweep) override { heard.push_back(-1 - sweep.Alpha); }
+    void RowComputed(const Sweep&, std::int16_t alpha) override { heard.push_back(alpha); }
+    std::vector<int> heard;
+  };
+  const std::vector<std::int16_t> all(gta::kAllAlphas.begin(), gta::kAllAlphas.end());
+  const std::vector<std::vector<std::int16_t>> alpha_lists = {
+      all, {}, {90}, {45, 5, 45, 0}, {90, 85, 40, 0}, {0, 1, 2, 3, 88, 89, 90}, {17}};
+  const std::pair<const char*, FFTable> tables[] = {{"raw elements 1", raw_table(1)},
+                                                    {"raw elements 2", raw_table(2)},
+                                                    {"lobed", LobedTable()},
+                                                    {"random gains", RandomTable(3)},
+                                                    {"zenith cap", gta_test::ZenithCapTable(5.0)}};
+  const runtime::StopCheck never = [] {};
+  for (const auto& [name, table] : tables) {
+    for (const std::vector<std::int16_t>& alphas : alpha_lists) {
+      std::string list;
+      for (const std::int16_t alpha : alphas) list += " " + std::to_string(alpha);
+      SCOPED_TRACE(std::string(name) + ", Alphas" + list);
+      Sweep expected;
+      Rows expected_rows;
+      expected.AzimuthPartialSum.fill(-1.0);
+      gta::ComputeAverageGain(never, table, expected);
+      expected_rows.AverageGainComputed(expected);
+      for (const std::int16_t alpha : alphas) {
+        expected.Alpha = alpha;
+        gta::SplitNoiseSphere(never, table, expected, alpha);
+        gta::ComputeAlphaRow(never, table, expected, alpha, 280.0F, 300.0F);
+        expected_rows.RowComputed(expected, alpha);
+      }
+      Sweep swept;
+      Rows swept_rows;
+      swept.AzimuthPartialSum.fill(-1.0);
+      gta::RunSweep(never, table, swept, 280.0F, 300.0F, alphas, swept_rows);
+
+      EXPECT_EQ(expected_rows.heard, swept_rows.heard);
+      EXPECT_EQ(expected.Alpha, swept.Alpha);
+      EXPECT_EQ(bits(expected.AG), bits(swept.AG));
+      EXPECT_EQ(bits(expected.AG_dB), bits(swept.AG_dB));
+      EXPECT_EQ(bits(expected.T_loss), bits(swept.T_loss));
+      int differing = 0;
+      for (std::size_t i = 0; i < gta::kAlphaSlots; ++i) {
+        for (const auto member :
+             {&Sweep::SkyIntegral, &Sweep::EarthIntegral, &Sweep::T_pattern, &Sweep::T_total, &Sweep::G_Ta})
+          if (bits((expected.*member)[i]) != bits((swept.*member)[i])) {
+            ++differing;
+            ADD_FAILURE() << "slot " << i << ": " << (expected.*member)[i] << " against " << (swept.*member)[i];
+          }
+      }
+      for (std::size_t a = 0; a < gta::kAzimuthSlots; ++a)
+        if (bits(expected.AzimuthPartialSum[a]) != bits(swept.AzimuthPartialSum[a])) {
+          ++differing;
+          ADD_FAILURE() << "scratch of azimuth " << a;
+        }
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
