@@ -138,7 +138,7 @@ bool IsNecInputDeck(std::string_view first_bytes) {
   return cards >= 2 && structure_or_end;
 }
 
-void ReadPatterns(std::istream& in, const ImportOptions& options, const PatternSink& sink) {
+void ReadPatterns(std::istream& in, const ImportOptions& options, const PatternSink& sink, std::vector<double> room) {
   std::string head(kDetectionBytes, '\0');
   std::streambuf& source = *in.rdbuf();
   head.resize(static_cast<std::size_t>(source.sgetn(head.data(), static_cast<std::streamsize>(head.size()))));
@@ -153,7 +153,7 @@ void ReadPatterns(std::istream& in, const ImportOptions& options, const PatternS
   columns.phi = options.phi_column;
   columns.gain = options.gain_column;
   switch (format) {
-    case Format::kNec2c: ReadNec2cPatterns(lines, sink); return;
+    case Format::kNec2c: ReadNec2cPatterns(lines, sink, std::move(room)); return;
     case Format::kXnec2cCsv: ReadDelimitedPatterns(lines, Xnec2cCsvColumns(columns), sink); return;
     case Format::kDelimited:
       columns.elevation = options.elevation;

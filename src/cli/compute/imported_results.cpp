@@ -20,22 +20,36 @@ InputOutcome TableComputer::ComputeImport(PeekedInput& input, importer::Format f
   options.stop_check = stop;
   const std::optional<double> wanted = request.input.frequency_mhz;
   std::vector<double> frequencies;
+  // The table's gains are overwritten by the first pattern anyway: their memory, already in
+  // use, holds that pattern's points as they are read, and each pattern's gains are swapped in.
+  // Whatever ends the reading, the table keeps gains of its size.
+  struct KeepTableSize {
+    std::vector<double>& tot_db;
+    ~KeepTableSize() {
+      if (tot_db.size() != fftable::kDirections + 1) tot_db.assign(fftable::kDirections + 1, 0.0);
+    }
+  } keep{table_.Tot_dB};
+  std::vector<double> room;
+  room.swap(table_.Tot_dB);
   try {
-    importer::ReadPatterns(input.Stream(), options, [&](importer::ImportedPattern&& pattern) {
-      if (pattern.frequency_mhz) frequencies.push_back(*pattern.frequency_mhz);
-      if (wanted && pattern.frequency_mhz && !SameFrequency(*pattern.frequency_mhz, *wanted)) return;
-      for (const std::string& warning : pattern.warnings)
-        outcome.warnings.push_back(PatternPlace(pattern) + ": " + warning);
-      table_.Tot_dB.swap(pattern.tot_db);  // the pattern is done with
-      fftable::CompleteFromGains(table_, powers_);
-      TableResult result;
-      const std::string failure = ComputeLoadedTable(request, pattern.frequency_mhz, stop, result);
-      if (!failure.empty()) {
-        outcome.refused.push_back(PatternPlace(pattern) + ": " + failure);
-        return;
-      }
-      outcome.tables.push_back(std::move(result));
-    });
+    importer::ReadPatterns(
+        input.Stream(), options,
+        [&](importer::ImportedPattern&& pattern) {
+          if (pattern.frequency_mhz) frequencies.push_back(*pattern.frequency_mhz);
+          if (wanted && pattern.frequency_mhz && !SameFrequency(*pattern.frequency_mhz, *wanted)) return;
+          for (const std::string& warning : pattern.warnings)
+            outcome.warnings.push_back(PatternPlace(pattern) + ": " + warning);
+          table_.Tot_dB.swap(pattern.tot_db);  // the pattern is done with
+          fftable::CompleteFromGains(table_, powers_);
+          TableResult result;
+          const std::string failure = ComputeLoadedTable(request, pattern.frequency_mhz, stop, result);
+          if (!failure.empty()) {
+            outcome.refused.push_back(PatternPlace(pattern) + ": " + failure);
+            return;
+          }
+          outcome.tables.push_back(std::move(result));
+        },
+        std::move(room));
   } catch (const importer::ImportError& error) {
     // The reading ends here; the patterns handed on before stay computed.
     if (outcome.tables.empty() && outcome.refused.empty()) {
