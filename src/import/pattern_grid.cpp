@@ -201,7 +201,11 @@ std::string SourceGrid::Description() const {
          AngleText(360.0 - PhiStepDeg()) + " step " + AngleText(PhiStepDeg());
 }
 
-void PatternGrid::Add(double theta_deg, double phi_deg, double gain_dbi, long long line) {
+namespace {
+
+// Why Add refuses a point: the first of its checks that fails.
+[[noreturn]] __attribute__((noinline, cold)) void RefusePoint(double theta_deg, double phi_deg, double gain_dbi,
+                                                              long long line) {
   if (std::isnan(theta_deg)) throw ImportError(line, "theta is not a number (NaN)");
   if (std::isnan(phi_deg)) throw ImportError(line, "phi is not a number (NaN)");
   if (!(theta_deg >= -180.0 && theta_deg <= 360.0))
@@ -209,19 +213,27 @@ void PatternGrid::Add(double theta_deg, double phi_deg, double gain_dbi, long lo
   if (!(phi_deg >= -360.0 && phi_deg <= 720.0))
     throw ImportError(line, "phi " + AngleText(phi_deg) + " lies outside -360 to 720 degrees");
   if (std::isnan(gain_dbi)) throw ImportError(line, "the gain is not a number (NaN)");
-  if (gain_dbi > 999.99) {
-    throw ImportError(line, std::isinf(gain_dbi) ? std::string("the gain is infinite")
-                                                 : "a gain of " + GainText(gain_dbi) + " is beyond 999.99 dBi");
-  }
+  throw ImportError(line, std::isinf(gain_dbi) ? std::string("the gain is infinite")
+                                               : "a gain of " + GainText(gain_dbi) + " is beyond 999.99 dBi");
+}
+
+[[noreturn]] __attribute__((noinline, cold)) void RefuseOneTooMany(long long line) {
+  throw ImportError(line, "more than " + std::to_string(PatternGrid::kMaxPoints) +
+                              " points for one pattern: grids finer than a quarter of a degree are not read");
+}
+
+}  // namespace
+
+void PatternGrid::Add(double theta_deg, double phi_deg, double gain_dbi, long long line) {
+  // Each test is false for NaN.
+  if (!(theta_deg >= -180.0 && theta_deg <= 360.0) || !(phi_deg >= -360.0 && phi_deg <= 720.0) || !(gain_dbi <= 999.99))
+    RefusePoint(theta_deg, phi_deg, gain_dbi, line);
   // Once a pattern is more than a few points and fills its room, room for a whole 0.5-degree
   // sphere (phi 360 included), so that the common case does not move the points over and over
   // while they grow; only the pages the points fill are ever touched.
   if (gains_.size() == gains_.capacity() && gains_.size() >= kPointsBeforeReserving)
     gains_.reserve(std::max(kPointsReserved, 2 * gains_.size()));
-  if (gains_.size() >= kMaxPoints) {
-    throw ImportError(line, "more than " + std::to_string(kMaxPoints) +
-                                " points for one pattern: grids finer than a quarter of a degree are not read");
-  }
+  if (gains_.size() >= kMaxPoints) RefuseOneTooMany(line);
   // The ranges checked above keep both within long long.
   long long theta = WholeNearest(theta_deg * 1000.0);
   long long phi = WholeNearest(phi_deg * 1000.0);
