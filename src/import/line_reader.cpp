@@ -40,6 +40,11 @@ bool LineReader::Refill() {
   return true;
 }
 
+std::string_view LineReader::Head() {
+  if (!started_ && !Refill()) return {};
+  return {buffer_.get(), end_};
+}
+
 void LineReader::ThrowZeroByte() const {
   throw ImportError(line_number_ + 1, "binary data (a zero byte): this is not a text export");
 }

@@ -28,6 +28,11 @@ class LineReader {
   explicit LineReader(std::istream& in, runtime::StopCheck stop_check = {},
                       std::size_t buffer_bytes = kLineBufferBytes);
 
+  // The input's first bytes, as many as the buffer holds (a byte order mark included): read
+  // now if nothing was read yet. Only for a look before the first line is taken; valid until
+  // then.
+  std::string_view Head();
+
   // The next line without its line end, valid until the next call; false at the end of the
   // input.
   bool Next(std::string_view& line);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fftable/ff_table.h"
 #include "import/import_error.h"
 #include "import/nec2c_rows.h"
 #include "import/number_field.h"
@@ -110,8 +111,10 @@ struct Block {
 // (the first and last half a step), divided by the solid angle NEC states. Over ground NEC
 // leaves out the rows below the horizon but keeps them in its solid angle; the stated solid
 // angle then tells that the last printed row had a full band. Nothing when the block's angles
-// do not allow the comparison.
-std::optional<double> NecStyleAverage(const SourceGrid& grid, const Block& block, double solid_angle_pi) {
+// do not allow the comparison. `power_at(row, column)` is the grid's power there.
+template <typename PowerAt>
+std::optional<double> NecStyleAverage(const SourceGrid& grid, const Block& block, double solid_angle_pi,
+                                      PowerAt power_at) {
   const double phi_range = block.phi_max - block.phi_min;
   if (block.theta_min < -0.001 || block.theta_min > 0.001 || phi_range <= 0.0 || solid_angle_pi <= 0.0)
     return std::nullopt;
@@ -124,7 +127,8 @@ std::optional<double> NecStyleAverage(const SourceGrid& grid, const Block& block
 
   const int columns = grid.phi_count;
   std::vector<double> column_weight(static_cast<std::size_t>(columns), 0.0);
-  if (std::fabs(phi_range - 360.0) < 0.01) {
+  const bool full_turn = std::fabs(phi_range - 360.0) < 0.01;
+  if (full_turn) {
     column_weight.assign(static_cast<std::size_t>(columns), 1.0);  // 0 and 360 make one full step
   } else {
     const int count = static_cast<int>(std::lround(phi_range / phi_step)) + 1;
@@ -141,10 +145,11 @@ std::optional<double> NecStyleAverage(const SourceGrid& grid, const Block& block
     const double high = (row == last_row && !extended) ? theta : theta + theta_step / 2.0;
     const double band = std::cos(low * runtime::kRadiansPerDegree) - std::cos(high * runtime::kRadiansPerDegree);
     double row_sum = 0.0;
-    for (int column = 0; column < columns; ++column) {
-      row_sum += column_weight[static_cast<std::size_t>(column)] *
-                 grid.power[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
-                            static_cast<std::size_t>(column)];
+    if (full_turn && !grid.row_power.empty()) {
+      row_sum = grid.row_power[static_cast<std::size_t>(row)];  // every weight is 1
+    } else {
+      for (int column = 0; column < columns; ++column)
+        row_sum += column_weight[static_cast<std::size_t>(column)] * power_at(row, column);
     }
     sum += band * row_sum;
   }
@@ -153,7 +158,9 @@ std::optional<double> NecStyleAverage(const SourceGrid& grid, const Block& block
 
 class Nec2cReader {
  public:
-  Nec2cReader(LineReader& lines, const PatternSink& sink) : lines_(lines), sink_(sink) {}
+  Nec2cReader(LineReader& lines, const PatternSink& sink, std::vector<double>&& room) : lines_(lines), sink_(sink) {
+    grid_.GiveRoom(std::move(room));
+  }
 
   void Run() {
     try {
@@ -330,8 +337,13 @@ class Nec2cReader {
     const long long first_line = blocks_.front().first_row_line;
     const long long last_line = blocks_.back().last_row_line;
     SourceGrid grid;
+    // The table's own grid in the table's order (nec2c's 1-degree sphere) is finished where its
+    // points lie.
+    std::vector<double> table;
+    bool in_table_order = false;
     try {
-      grid = grid_.Finish(first_line, last_line, free_space_);
+      in_table_order = grid_.FinishInTableOrder(grid, table);
+      if (!in_table_order) grid = grid_.Finish(first_line, last_line, free_space_);
     } catch (const ImportError& error) {
       if (ended_in_block_ == 0) throw;
       throw ImportError(error.Line(), error.Reason() + " (the file ends inside the RADIATION PATTERNS block at line " +
@@ -344,7 +356,24 @@ class Nec2cReader {
     pattern.quantity = std::string(first.kind == GainKind::kPower ? "power gain" : "directive gain") +
                        " (TOTAL beside " + first.columns + ")";
     pattern.first_line = first_line;
-    FillFromGrid(grid, pattern);
+    std::optional<double> ours;
+    const bool compared = blocks_.size() == 1 && first.trailer && first.trailer->usable;
+    if (compared && in_table_order) {
+      GainPowers powers;
+      ours = NecStyleAverage(grid, first, first.trailer->solid_angle_pi, [&](int row, int column) {
+        return powers.Of(table[static_cast<std::size_t>(fftable::DirectionIndex(column, row))]);
+      });
+    } else if (compared) {
+      const std::size_t columns = static_cast<std::size_t>(grid.phi_count);
+      ours = NecStyleAverage(grid, first, first.trailer->solid_angle_pi, [&](int row, int column) {
+        return grid.power[static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column)];
+      });
+    }
+    if (in_table_order) {
+      FillFromTableOrder(grid, std::move(table), pattern);
+    } else {
+      FillFromGrid(grid, pattern);
+    }
     if (first.kind == GainKind::kDirective) {
       pattern.warnings.push_back(
           "the pattern holds NEC's directive gains, which carry no losses: "
@@ -359,7 +388,6 @@ class Nec2cReader {
     }
     if (blocks_.size() == 1 && first.trailer && first.trailer->usable) {
       pattern.reported_average_gain = first.trailer->average;
-      const std::optional<double> ours = NecStyleAverage(grid, first, first.trailer->solid_angle_pi);
       if (ours && first.trailer->average > 0.0 && std::fabs(*ours / first.trailer->average - 1.0) > kAverageTolerance) {
         char text[256];
         std::snprintf(text, sizeof text,
@@ -376,6 +404,8 @@ class Nec2cReader {
     ended_in_block_ = 0;
     ++patterns_;
     sink_(std::move(pattern));
+    // What the sink left of the gains (a table it is done with) holds the next points.
+    grid_.GiveRoom(std::move(pattern.tot_db));
   }
 
   LineReader& lines_;
@@ -395,6 +425,8 @@ class Nec2cReader {
 
 }  // namespace
 
-void ReadNec2cPatterns(LineReader& lines, const PatternSink& sink) { Nec2cReader(lines, sink).Run(); }
+void ReadNec2cPatterns(LineReader& lines, const PatternSink& sink, std::vector<double> room) {
+  Nec2cReader(lines, sink, std::move(room)).Run();
+}
 
 }  // namespace importer

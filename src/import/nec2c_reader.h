@@ -18,13 +18,17 @@
 // the next frequency begins.
 #pragma once
 
+#include <vector>
+
 #include "import/line_reader.h"
 #include "import/pattern_sink.h"
 
 namespace importer {
 
 // Throws ImportError for malformed blocks, for patterns that are no regular grid, and when the
-// output holds no pattern over the sphere at all.
-void ReadNec2cPatterns(LineReader& lines, const PatternSink& sink);
+// output holds no pattern over the sphere at all. `room` is memory the first pattern's points
+// may use (its contents are lost); after each pattern, the gains the sink leaves in its tot_db
+// are taken for the next pattern's points.
+void ReadNec2cPatterns(LineReader& lines, const PatternSink& sink, std::vector<double> room = {});
 
 }  // namespace importer

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
 
+#include "fftable/ff_table.h"
 #include "import/import_error.h"
 #include "import/imported_pattern.h"
 
@@ -160,33 +162,6 @@ long long WholeNearest(double x) {
   return static_cast<long long>(shifted - kShifter);
 }
 
-// 10^(dbi/10) as exp(dbi * ln(10)/10), kept for the gains met: the gains of a sphere repeat a
-// few thousand values. A gain has one of kSlots slots, by its hundredths of a dB; the slot holds
-// the last gain worked out there beside its power, so a gain that shares its slot with another,
-// or one off the hundredths, is simply worked out again. Either way the value is the one exp
-// gives. The slots are few enough (64 KiB) to come from the heap, filled with zeros, at no
-// cost in fresh pages.
-class PowersOfGains {
- public:
-  double Of(double dbi) {
-    if (dbi <= kNoPowerDbi) return 0.0;
-    const double scaled = dbi * 100.0;
-    if (!(std::fabs(scaled) < 1e15)) return std::exp(dbi * kNepersPerDecibel);
-    Slot& slot = slots_[static_cast<std::size_t>(WholeNearest(scaled)) % kSlots];
-    // A power is never 0 above kNoPowerDbi: 0 marks a slot not yet filled.
-    if (slot.power == 0.0 || slot.dbi != dbi) slot = {dbi, std::exp(dbi * kNepersPerDecibel)};
-    return slot.power;
-  }
-
- private:
-  static constexpr std::size_t kSlots = 4096;
-  struct Slot {
-    double dbi = 0.0;
-    double power = 0.0;
-  };
-  std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
-};
-
 bool Agree(double a_dbi, double b_dbi) {
   if (std::fabs(a_dbi - b_dbi) <= kAgreementDb) return true;
   return a_dbi < kNegligibleDbi && b_dbi < kNegligibleDbi;
@@ -199,6 +174,16 @@ std::string GainText(double dbi) {
 }
 
 }  // namespace
+
+double GainPowers::Of(double dbi) {
+  if (dbi <= kNoPowerDbi) return 0.0;
+  const double scaled = dbi * 100.0;
+  if (!(std::fabs(scaled) < 1e15)) return std::exp(dbi * kNepersPerDecibel);
+  Slot& slot = slots_[static_cast<std::size_t>(WholeNearest(scaled)) % kSlots];
+  // A power is never 0 above kNoPowerDbi: 0 marks a slot not yet filled.
+  if (slot.power == 0.0 || slot.dbi != dbi) slot = {dbi, std::exp(dbi * kNepersPerDecibel)};
+  return slot.power;
+}
 
 std::string AngleText(double degrees) {
   char text[48];
@@ -216,7 +201,11 @@ std::string SourceGrid::Description() const {
          AngleText(360.0 - PhiStepDeg()) + " step " + AngleText(PhiStepDeg());
 }
 
-void PatternGrid::Add(double theta_deg, double phi_deg, double gain_dbi, long long line) {
+namespace {
+
+// Why Add refuses a point: the first of its checks that fails.
+[[noreturn]] __attribute__((noinline, cold)) void RefusePoint(double theta_deg, double phi_deg, double gain_dbi,
+                                                              long long line) {
   if (std::isnan(theta_deg)) throw ImportError(line, "theta is not a number (NaN)");
   if (std::isnan(phi_deg)) throw ImportError(line, "phi is not a number (NaN)");
   if (!(theta_deg >= -180.0 && theta_deg <= 360.0))
@@ -224,18 +213,27 @@ void PatternGrid::Add(double theta_deg, double phi_deg, double gain_dbi, long lo
   if (!(phi_deg >= -360.0 && phi_deg <= 720.0))
     throw ImportError(line, "phi " + AngleText(phi_deg) + " lies outside -360 to 720 degrees");
   if (std::isnan(gain_dbi)) throw ImportError(line, "the gain is not a number (NaN)");
-  if (gain_dbi > 999.99) {
-    throw ImportError(line, std::isinf(gain_dbi) ? std::string("the gain is infinite")
-                                                 : "a gain of " + GainText(gain_dbi) + " is beyond 999.99 dBi");
-  }
-  // Once a pattern is more than a few points, room for a whole 0.5-degree sphere (phi 360
-  // included), so that the common case does not move the points over and over while they grow;
-  // only the pages the points fill are ever touched.
-  if (gains_.size() == kPointsBeforeReserving) gains_.reserve(kPointsReserved);
-  if (gains_.size() >= kMaxPoints) {
-    throw ImportError(line, "more than " + std::to_string(kMaxPoints) +
-                                " points for one pattern: grids finer than a quarter of a degree are not read");
-  }
+  throw ImportError(line, std::isinf(gain_dbi) ? std::string("the gain is infinite")
+                                               : "a gain of " + GainText(gain_dbi) + " is beyond 999.99 dBi");
+}
+
+[[noreturn]] __attribute__((noinline, cold)) void RefuseOneTooMany(long long line) {
+  throw ImportError(line, "more than " + std::to_string(PatternGrid::kMaxPoints) +
+                              " points for one pattern: grids finer than a quarter of a degree are not read");
+}
+
+}  // namespace
+
+void PatternGrid::Add(double theta_deg, double phi_deg, double gain_dbi, long long line) {
+  // Each test is false for NaN.
+  if (!(theta_deg >= -180.0 && theta_deg <= 360.0) || !(phi_deg >= -360.0 && phi_deg <= 720.0) || !(gain_dbi <= 999.99))
+    RefusePoint(theta_deg, phi_deg, gain_dbi, line);
+  // Once a pattern is more than a few points and fills its room, room for a whole 0.5-degree
+  // sphere (phi 360 included), so that the common case does not move the points over and over
+  // while they grow; only the pages the points fill are ever touched.
+  if (gains_.size() == gains_.capacity() && gains_.size() >= kPointsBeforeReserving)
+    gains_.reserve(std::max(kPointsReserved, 2 * gains_.size()));
+  if (gains_.size() >= kMaxPoints) RefuseOneTooMany(line);
   // The ranges checked above keep both within long long.
   long long theta = WholeNearest(theta_deg * 1000.0);
   long long phi = WholeNearest(phi_deg * 1000.0);
@@ -278,6 +276,80 @@ void PatternGrid::Truncate(std::size_t size) {
     if (run.count == 1) run.step_mdeg = 0;
     run.next_theta_mdeg = run.theta_mdeg + run.count * run.step_mdeg;
   }
+}
+
+void PatternGrid::GiveRoom(std::vector<double>&& room) {
+  if (!gains_.empty() || gains_.capacity() >= room.capacity()) return;
+  gains_ = std::move(room);
+  gains_.clear();
+}
+
+bool PatternGrid::FinishInTableOrder(SourceGrid& grid, std::vector<double>& table) {
+  constexpr int kRows = fftable::kThetaCount;  // theta 0 to 180
+  constexpr int kColumns = 360;                // phi 0 to 359
+  constexpr int kStep = 1'000;
+  const std::size_t runs = angle_runs_.size();
+  if ((runs != kColumns && runs != kColumns + 1) || gains_.size() != runs * kRows) return false;
+  for (std::size_t c = 0; c < runs; ++c) {
+    const AngleRun& run = angle_runs_[c];
+    if (run.first_point != c * kRows || run.theta_mdeg != 0 || run.step_mdeg != kStep || run.count != kRows ||
+        run.phi_mdeg != static_cast<std::int32_t>(c % kColumns) * kStep)
+      return false;
+  }
+  double* const gains = gains_.data();
+  // Phi 360 repeats phi 0 off the poles, within the agreement Finish asks for.
+  if (runs == kColumns + 1) {
+    const double* const again = gains + std::size_t{kColumns} * kRows;
+    for (int row = 1; row < kRows - 1; ++row)
+      if (!Agree(gains[row], again[row])) return false;
+  }
+  // Each pole keeps its one value in every column: the points' own when they all agree, else
+  // their average in power.
+  double pole_dbi[2];
+  for (int pole = 0; pole < 2; ++pole) {
+    const std::size_t row = pole == 0 ? 0 : kRows - 1;
+    const double first = gains[row];
+    double power_sum = 0.0;
+    bool all_equal = true;
+    for (std::size_t c = 0; c < runs; ++c) {
+      const double dbi = gains[c * kRows + row];
+      all_equal = all_equal && dbi == first;
+      power_sum += dbi <= kNoPowerDbi ? 0.0 : std::pow(10.0, dbi / 10.0);
+    }
+    double value = first;
+    if (!all_equal) {
+      const double mean = power_sum / static_cast<double>(runs);
+      value = mean > 0.0 ? std::max(10.0 * std::log10(mean), kNoPowerDbi) : kNoPowerDbi;
+    }
+    pole_dbi[pole] = value;
+  }
+
+  grid = SourceGrid{};
+  grid.theta_intervals = kRows - 1;
+  grid.theta_rows = kRows;
+  grid.phi_count = kColumns;
+  grid.row_power.assign(kRows, 0.0);
+  // Each row's power summed column by column, as the rows of Finish's grid would be.
+  GainPowers powers;
+  const double pole_power[2] = {powers.Of(pole_dbi[0]), powers.Of(pole_dbi[1])};
+  for (std::size_t c = 0; c < kColumns; ++c) {
+    double* const column = gains + c * kRows;
+    column[0] = pole_dbi[0];
+    column[kRows - 1] = pole_dbi[1];
+    grid.row_power[0] += pole_power[0];
+    for (int row = 1; row < kRows - 1; ++row) grid.row_power[static_cast<std::size_t>(row)] += powers.Of(column[row]);
+    grid.row_power[kRows - 1] += pole_power[1];
+  }
+  // The table's order is this one, one place on (index 0 unused), azimuth 360 repeating 0.
+  gains_.resize(std::size_t{fftable::kDirections} + 1);
+  double* const moved = gains_.data();
+  std::memmove(moved + 1, moved, std::size_t{kColumns} * kRows * sizeof(double));
+  std::copy(moved + 1, moved + 1 + kRows, moved + 1 + std::size_t{kColumns} * kRows);
+  moved[0] = 0.0;
+  table = std::move(gains_);
+  gains_ = std::vector<double>();
+  Clear();
+  return true;
 }
 
 template <typename Visitor>
@@ -491,7 +563,7 @@ SourceGrid PatternGrid::Finish(long long first_line, long long last_line, bool f
 
   // Filled as it is worked out, not zeroed first.
   grid.power.reserve(cells);
-  PowersOfGains powers;
+  GainPowers powers;
   for (std::size_t cell = 0; cell < cells; ++cell) grid.power.push_back(powers.Of(grid.gain_dbi[cell]));
   Clear();
   return grid;

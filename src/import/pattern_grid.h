@@ -32,6 +32,9 @@ struct SourceGrid {
   // theta_rows * phi_count values, row by row; a pole row holds its one value in every column.
   std::vector<double> gain_dbi;  // as the export gave them (no power: the floor -999.99)
   std::vector<double> power;     // the same as linear power ratios, 0 for no power
+  // Where given (PatternGrid::FinishInTableOrder), each row's power summed over its columns
+  // from phi 0 on; gain_dbi and power are then empty.
+  std::vector<double> row_power;
 
   double ThetaStepDeg() const { return 180.0 / theta_intervals; }
   double PhiStepDeg() const { return 360.0 / phi_count; }
@@ -58,11 +61,25 @@ class PatternGrid {
     line_runs_.clear();
   }
 
+  // Memory for the points of the next pattern, such as the gains of a table already done with;
+  // taken only while the points hold none of their own.
+  void GiveRoom(std::vector<double>&& room);
+
   // Checks the points and arranges them as a grid; throws ImportError saying what is missing
   // or wrong and where. `first_line` and `last_line` span the pattern in the export and name
   // it in messages. A `free_space` model has no ground: its pattern must reach theta 180. The
   // points are cleared.
   SourceGrid Finish(long long first_line, long long last_line, bool free_space = false);
+
+  // The points of the table's own grid given as the table holds them, as nec2c writes a
+  // 1-degree sphere: phi 0 to 359 or 360 one after the other, each from theta 0 to 180 in
+  // 1-degree steps. Then Finish would give every point its own cell: here the points are
+  // finished where they lie. `table` gets the gains that Finish would give the table's
+  // directions (before the table's rounding), in the order and size of ImportedPattern::tot_db,
+  // azimuth 360 repeating azimuth 0; `grid` gets no gain_dbi and no power, but its row_power.
+  // The points are cleared. False, with nothing changed, for any other points, and for
+  // points Finish refuses: Finish then says why.
+  bool FinishInTableOrder(SourceGrid& grid, std::vector<double>& table);
 
  private:
   struct Point {
@@ -98,6 +115,26 @@ class PatternGrid {
   std::vector<AngleRun> angle_runs_;
   std::vector<LineRun> line_runs_;
   long long next_line_ = 0;  // the line that continues the last run
+};
+
+// 10^(dbi/10), 0 for no power, as exp(dbi * ln(10)/10): the gains of a sphere repeat a few
+// thousand values, and those met before are looked up. The same value, bit for bit, as
+// working each out.
+class GainPowers {
+ public:
+  double Of(double dbi);
+
+ private:
+  // A gain has one of kSlots slots, by its hundredths of a dB; the slot holds the last gain
+  // worked out there beside its power, so a gain that shares its slot with another, or one off
+  // the hundredths, is simply worked out again. The slots are few enough (64 KiB) to come from
+  // the heap, filled with zeros, at no cost in fresh pages.
+  static constexpr std::size_t kSlots = 4096;
+  struct Slot {
+    double dbi = 0.0;
+    double power = 0.0;
+  };
+  std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
 };
 
 // An angle in degrees as messages show it: "5", "2.5", "0.333".

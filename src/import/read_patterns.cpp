@@ -4,12 +4,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <streambuf>
 #include <vector>
 
 #include "fftable/table_layout.h"
 #include "import/delimited_reader.h"
-#include "import/filling_buffer.h"
 #include "import/import_error.h"
 #include "import/line_reader.h"
 #include "import/nec2c_reader.h"
@@ -17,21 +15,6 @@
 
 namespace importer {
 namespace {
-
-// Serves the bytes already looked at for the detection, then the rest of the stream.
-class ReplayBuffer : public FillingBuffer {
- public:
-  ReplayBuffer(std::string head, std::streambuf& rest) : head_(std::move(head)), rest_(rest) {
-    setg(head_.data(), head_.data(), head_.data() + head_.size());
-  }
-
- protected:
-  std::streamsize Fill(char* out, std::streamsize count) override { return rest_.sgetn(out, count); }
-
- private:
-  std::string head_;
-  std::streambuf& rest_;
-};
 
 // The lines of the text, a last partial one left out unless the text ends there.
 std::vector<std::string_view> Lines(std::string_view text, bool complete) {
@@ -138,22 +121,19 @@ bool IsNecInputDeck(std::string_view first_bytes) {
   return cards >= 2 && structure_or_end;
 }
 
-void ReadPatterns(std::istream& in, const ImportOptions& options, const PatternSink& sink) {
-  std::string head(kDetectionBytes, '\0');
-  std::streambuf& source = *in.rdbuf();
-  head.resize(static_cast<std::size_t>(source.sgetn(head.data(), static_cast<std::streamsize>(head.size()))));
+void ReadPatterns(std::istream& in, const ImportOptions& options, const PatternSink& sink, std::vector<double> room) {
+  // The format is told from the reader's first block, which its lines are then taken from.
+  static_assert(kLineBufferBytes == kDetectionBytes);
+  LineReader lines(in, options.stop_check);
+  const std::string_view head = lines.Head();
   if (head.empty()) throw ImportError(0, "the file is empty");
   const Format format = options.format.value_or(DetectFormat(head));
-
-  ReplayBuffer replay(std::move(head), source);
-  std::istream stream(&replay);
-  LineReader lines(stream, options.stop_check);
   DelimitedColumns columns;
   columns.theta = options.theta_column;
   columns.phi = options.phi_column;
   columns.gain = options.gain_column;
   switch (format) {
-    case Format::kNec2c: ReadNec2cPatterns(lines, sink); return;
+    case Format::kNec2c: ReadNec2cPatterns(lines, sink, std::move(room)); return;
     case Format::kXnec2cCsv: ReadDelimitedPatterns(lines, Xnec2cCsvColumns(columns), sink); return;
     case Format::kDelimited:
       columns.elevation = options.elevation;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "import/imported_pattern.h"
 #include "import/pattern_sink.h"
@@ -43,8 +44,11 @@ bool IsNecInputDeck(std::string_view first_bytes);
 
 // Reads every pattern of the export; throws ImportError when the export is refused (patterns
 // already handed on stay handed on). A far-field table is refused here: it goes to the
-// table loader.
-void ReadPatterns(std::istream& in, const ImportOptions& options, const PatternSink& sink);
+// table loader. `room` is memory that a reader may use for the points of the first pattern
+// (its contents are lost), such as the gains of a table no longer needed; a reader may also
+// take what the sink leaves in a pattern's tot_db for the next pattern.
+void ReadPatterns(std::istream& in, const ImportOptions& options, const PatternSink& sink,
+                  std::vector<double> room = {});
 
 // The same for a file; a file that cannot be opened is an ImportError at line 0.
 void ReadPatternFile(const std::string& path, const ImportOptions& options, const PatternSink& sink);

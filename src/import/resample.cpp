@@ -162,8 +162,12 @@ double SourceAverageGain(const SourceGrid& grid) {
     const double high = std::min(theta + step / 2.0, last_theta);
     const double band = std::cos(low) - std::cos(high);
     double row_power = 0.0;
-    for (std::size_t column = 0; column < columns; ++column)
-      row_power += grid.power[static_cast<std::size_t>(row) * columns + column];
+    if (!grid.row_power.empty()) {
+      row_power = grid.row_power[static_cast<std::size_t>(row)];
+    } else {
+      for (std::size_t column = 0; column < columns; ++column)
+        row_power += grid.power[static_cast<std::size_t>(row) * columns + column];
+    }
     sum += band * row_power / static_cast<double>(columns);
   }
   // Each band covers 2 pi in phi: (2 pi * sum) / (4 pi).
@@ -194,6 +198,15 @@ void FillFromGrid(const SourceGrid& grid, ImportedPattern& pattern) {
                                " % of the pattern, so resampled gains may be off by up to about " +
                                ErrorText(resampled.expected_error_db) + " near the maximum; export a finer grid");
   }
+}
+
+void FillFromTableOrder(const SourceGrid& grid, std::vector<double>&& table, ImportedPattern& pattern) {
+  for (std::size_t k = 1; k < table.size(); ++k) table[k] = RoundToTable(table[k]);
+  pattern.tot_db = std::move(table);
+  pattern.source_grid = grid.Description();
+  pattern.resampling = ResamplingText(ResampledPower{});
+  pattern.upper_half_only = false;
+  pattern.source_average_gain = SourceAverageGain(grid);
 }
 
 }  // namespace importer

@@ -63,4 +63,8 @@ constexpr double kUndersampledErrorDb = 0.01;
 // adds the warnings the grid calls for.
 void FillFromGrid(const SourceGrid& grid, ImportedPattern& pattern);
 
+// The same for a grid that PatternGrid::FinishInTableOrder gave with `table`, whose gains
+// become the pattern's tot_db, rounded where they lie.
+void FillFromTableOrder(const SourceGrid& grid, std::vector<double>&& table, ImportedPattern& pattern);
+
 }  // namespace importer

@@ -21,10 +21,12 @@ struct Reading {
   std::string reason;
 };
 
-Reading ReadLines(const std::string& text, std::size_t buffer_bytes) {
+// With `head`, the reader's first block is looked at before the first line and kept there.
+Reading ReadLines(const std::string& text, std::size_t buffer_bytes, std::string* head = nullptr) {
   std::istringstream in(text);
   LineReader reader(in, {}, buffer_bytes);
   Reading reading;
+  if (head != nullptr) *head = std::string(reader.Head());
   try {
     for (std::string_view line; reader.Next(line);) reading.lines.emplace_back(line);
   } catch (const ImportError& error) {
@@ -50,6 +52,35 @@ TEST(LineReader, ZeroByteIsRefusedInItsLineWhereverTheBlocksEnd) {
       EXPECT_EQ("binary data (a zero byte): this is not a text export", reading.reason);
       EXPECT_EQ(static_cast<std::size_t>(line - 1), reading.lines.size());
       if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+// A look at the first block takes no line away: the lines, and a refusal's line and reason,
+// are those of a reading without the look, whatever the block's size.
+TEST(LineReader, HeadIsTheFirstBlockAndTakesNoLineAway) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a byte order mark and CRLF",
+       "\xEF\xBB\xBF"
+       "first\r\nsecond\r\nthird"},
+      {"lone CRs", "one\rtwo\rthree\r"},
+      {"a zero byte", std::string("good line\nbad\0line\nafter\n", 25)},
+      {"empty", ""},
+      {"a long line", std::string(300, 'x') + "\nshort\n"},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t buffer : {std::size_t{4}, std::size_t{7}, std::size_t{64}, kLineBufferBytes}) {
+      std::string head;
+      const Reading looked = ReadLines(c.text, buffer, &head);
+      const Reading plain = ReadLines(c.text, buffer);
+      EXPECT_EQ(c.text.substr(0, buffer), head) << c.name << ", buffer " << buffer;
+      EXPECT_EQ(plain.lines, looked.lines) << c.name << ", buffer " << buffer;
+      EXPECT_EQ(plain.refused_line, looked.refused_line) << c.name << ", buffer " << buffer;
+      EXPECT_EQ(plain.reason, looked.reason) << c.name << ", buffer " << buffer;
     }
   }
 }

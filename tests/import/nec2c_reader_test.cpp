@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -170,6 +173,47 @@ TEST_F(Nec2cImport, FrequencySweepGivesOnePatternPerFrequency) {
   for (const ImportedPattern& pattern : patterns) EXPECT_TRUE(pattern.reported_average_gain.has_value());
   EXPECT_EQ(Only("dipole_5deg.nec").tot_db, patterns[1].tot_db);
   EXPECT_NE(patterns[0].tot_db, patterns[2].tot_db);
+}
+
+// A sink may leave other gains in the pattern it was handed (ComputeImport swaps in the table's
+// old ones), and the reader then holds the next pattern's points there; the first pattern may
+// be given room of its own. Neither may change a bit of any pattern, whether the rows lie on
+// the table's own grid or are resampled.
+TEST_F(Nec2cImport, PatternsAreTheSameWhateverMemoryTheirPointsAreHeldIn) {
+  std::string two_frequencies = FileText(import_test::DeckPath("dipole.nec"));
+  two_frequencies = Replaced(two_frequencies, "FR 0 1 0 0 14.2 0", "FR 0 2 0 0 14.0 0.4");
+  const std::string one_degree =
+      import_test::RunNec2cOn(folder, folder.Write("sweep_1deg.nec", two_frequencies), "sweep_1deg");
+  const std::string five_degrees = RunNec2c(folder, "sweep.nec");
+  ASSERT_FALSE(one_degree.empty() || five_degrees.empty());
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  for (const std::string& output : {one_degree, five_degrees}) {
+    const std::vector<ImportedPattern> expected = PatternsOfFile(output);
+    ASSERT_GE(expected.size(), 2u) << output;
+    std::vector<double> table(fftable::kDirections + 1, NAN);
+    std::vector<ImportedPattern> got;
+    std::ifstream in(output, std::ios::binary);
+    ReadPatterns(
+        in, {},
+        [&](ImportedPattern&& pattern) {
+          table.swap(pattern.tot_db);
+          got.push_back(pattern);
+          got.back().tot_db = table;
+        },
+        std::vector<double>(fftable::kDirections + 1, NAN));
+    ASSERT_EQ(expected.size(), got.size()) << output;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      ASSERT_EQ(expected[i].tot_db.size(), got[i].tot_db.size()) << output << ", pattern " << i;
+      int different = 0;
+      for (std::size_t k = 0; k < got[i].tot_db.size(); ++k)
+        different += bits(expected[i].tot_db[k]) != bits(got[i].tot_db[k]);
+      EXPECT_EQ(0, different) << output << ", pattern " << i;
+      EXPECT_EQ(bits(expected[i].source_average_gain), bits(got[i].source_average_gain)) << output << ", " << i;
+      EXPECT_EQ(expected[i].reported_average_gain, got[i].reported_average_gain) << output << ", pattern " << i;
+      EXPECT_EQ(expected[i].source_grid, got[i].source_grid) << output << ", pattern " << i;
+      EXPECT_EQ(expected[i].warnings, got[i].warnings) << output << ", pattern " << i;
+    }
+  }
 }
 
 TEST_F(Nec2cImport, VariantsOfTheRpCardGiveTheSameTotal) {

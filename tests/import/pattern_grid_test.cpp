@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -283,6 +286,166 @@ TEST(PatternGrid, NamesTheRightLinesAfterGapsAndPointsTakenBack) {
   // Point 1200 (theta 80, phi 160) belongs after theta 75 at phi 160 (point 1199, line 1306).
   EXPECT_EQ("line 1307: the pattern from line 100 to line 9000 has no value for theta 80, phi 160",
             refusal(1200, false));
+}
+
+// Points given phi by phi, theta fastest: the order of nec2c's rows.
+std::vector<Point> PhiByPhi(double theta_step, double phi_step, double phi_last, const Gain& gain,
+                            double theta_first = 0.0, double theta_last = 180.0) {
+  std::vector<Point> points;
+  const int columns = static_cast<int>(std::lround(phi_last / phi_step)) + 1;
+  const int rows = static_cast<int>(std::lround((theta_last - theta_first) / theta_step)) + 1;
+  for (int c = 0; c < columns; ++c)
+    for (int r = 0; r < rows; ++r)
+      points.push_back({theta_first + r * theta_step, c * phi_step, gain(theta_first + r * theta_step, c * phi_step)});
+  return points;
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// The table's own grid in nec2c's order is finished where its points lie: the pattern must be
+// the very one that Finish and the resampling give, bit for bit; any other points are left to
+// Finish as they are.
+TEST(PatternGrid, TableOrderGivesWhatFinishGives) {
+  // Phi 360 gives the gains of phi 0.
+  const Gain smooth = [](double theta, double phi) {
+    return std::round(100 * (8 * std::sin(theta / 40) * std::cos(std::fmod(phi, 360.0) / 25) - 4)) / 100;
+  };
+  // Poles that differ with phi are averaged in power; a floor that varies, gains at and below
+  // the floor and negative zero.
+  const Gain odd_poles = [&](double theta, double phi) {
+    if (theta == 0) return phi == 90 ? 3.0 : -1.0;
+    if (theta == 180) return phi < 200 ? -999.99 : -2000.0;
+    if (theta == 30 && phi == 40) return -0.0;
+    if (theta == 31) return -1500.0 + phi;
+    return smooth(theta, phi);
+  };
+  const Gain dead_south = [&](double theta, double phi) { return theta == 180 ? -999.99 : smooth(theta, phi); };
+  struct Case {
+    const char* name;
+    std::vector<Point> points;
+  };
+  std::vector<Point> near_360 = PhiByPhi(1, 1, 360, smooth);
+  near_360[360 * 181 + 77].gain += 0.01;  // phi 360 agrees with phi 0 within 0.015 dB
+  const Case cases[] = {
+      {"phi 0 to 360", PhiByPhi(1, 1, 360, smooth)},
+      {"phi 0 to 359", PhiByPhi(1, 1, 359, smooth)},
+      {"poles averaged in power, the floor", PhiByPhi(1, 1, 360, odd_poles)},
+      {"a south pole without power", PhiByPhi(1, 1, 359, dead_south)},
+      {"phi 360 a little off phi 0", near_360},
+  };
+  for (const Case& c : cases) {
+    PatternGrid in_place;
+    PatternGrid reference;
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      in_place.Add(c.points[i].theta, c.points[i].phi, c.points[i].gain, static_cast<long long>(i + 1));
+      reference.Add(c.points[i].theta, c.points[i].phi, c.points[i].gain, static_cast<long long>(i + 1));
+    }
+    SourceGrid grid;
+    std::vector<double> table;
+    ASSERT_TRUE(in_place.FinishInTableOrder(grid, table)) << c.name;
+    EXPECT_TRUE(in_place.Empty()) << c.name;
+    ImportedPattern pattern;
+    FillFromTableOrder(grid, std::move(table), pattern);
+    const SourceGrid finished = reference.Finish(1, static_cast<long long>(c.points.size()));
+    ImportedPattern expected;
+    FillFromGrid(finished, expected);
+    EXPECT_TRUE(SameBits(expected.tot_db, pattern.tot_db)) << c.name;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(expected.source_average_gain),
+              std::bit_cast<std::uint64_t>(pattern.source_average_gain))
+        << c.name;
+    EXPECT_EQ(expected.source_grid, pattern.source_grid) << c.name;
+    EXPECT_EQ(expected.resampling, pattern.resampling) << c.name;
+    EXPECT_EQ(expected.warnings, pattern.warnings) << c.name;
+    ASSERT_EQ(181u, grid.row_power.size()) << c.name;
+    for (int row = 0; row < 181; ++row) {
+      double sum = 0.0;
+      for (int column = 0; column < 360; ++column) sum += finished.power[static_cast<std::size_t>(row * 360 + column)];
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(sum), std::bit_cast<std::uint64_t>(grid.row_power[row]))
+          << c.name << ", row " << row;
+    }
+  }
+
+  // Anything else stays as it was given, for Finish to take or refuse.
+  std::vector<Point> disagreeing = PhiByPhi(1, 1, 360, smooth);
+  disagreeing[360 * 181 + 77].gain += 0.02;
+  std::vector<Point> missing = PhiByPhi(1, 1, 360, smooth);
+  missing.erase(missing.begin() + 5000);
+  std::vector<Point> theta_first;
+  for (int r = 0; r <= 180; ++r)
+    for (int c = 0; c < 360; ++c) theta_first.push_back({1.0 * r, 1.0 * c, smooth(r, c)});
+  std::vector<Point> descending = PhiByPhi(1, 1, 360, smooth);
+  for (Point& p : descending) p.theta = 180 - p.theta;
+  std::vector<Point> negative_phi = PhiByPhi(1, 1, 360, smooth);
+  for (Point& p : negative_phi) p.phi -= 180;
+  const Case others[] = {
+      {"phi 360 disagrees with phi 0", disagreeing},
+      {"a point missing", missing},
+      {"theta by theta", theta_first},
+      {"theta from 180 down", descending},
+      {"phi from -180", negative_phi},
+      {"the upper half", PhiByPhi(1, 1, 360, smooth, 0, 90)},
+      {"2-degree steps", PhiByPhi(2, 2, 360, smooth)},
+      {"half-degree phi", PhiByPhi(1, 0.5, 360, smooth)},
+      {"theta from 1", PhiByPhi(1, 1, 360, smooth, 1, 180)},
+  };
+  for (const Case& c : others) {
+    PatternGrid kept;
+    for (std::size_t i = 0; i < c.points.size(); ++i)
+      kept.Add(c.points[i].theta, c.points[i].phi, c.points[i].gain, static_cast<long long>(i + 1));
+    SourceGrid grid;
+    std::vector<double> table;
+    EXPECT_FALSE(kept.FinishInTableOrder(grid, table)) << c.name;
+    EXPECT_TRUE(table.empty()) << c.name;
+    EXPECT_EQ(c.points.size(), kept.Size()) << c.name;
+    // The points kept give what a fresh grid of them gives.
+    const auto outcome = [&](PatternGrid& points) {
+      try {
+        ImportedPattern pattern;
+        FillFromGrid(points.Finish(1, static_cast<long long>(c.points.size())), pattern);
+        return pattern.tot_db;
+      } catch (const ImportError& error) {
+        return std::vector<double>{static_cast<double>(error.Line())};
+      }
+    };
+    PatternGrid fresh;
+    for (std::size_t i = 0; i < c.points.size(); ++i)
+      fresh.Add(c.points[i].theta, c.points[i].phi, c.points[i].gain, static_cast<long long>(i + 1));
+    EXPECT_TRUE(SameBits(outcome(fresh), outcome(kept))) << c.name;
+  }
+}
+
+// Memory given to the grid holds its points whatever it held before, and a grid that has
+// points of its own keeps them.
+TEST(PatternGrid, RoomGivenHoldsThePointsAfresh) {
+  const Gain gain = [](double theta, double phi) { return std::round(theta * 3 - std::fmod(phi, 360.0)) / 10; };
+  const std::vector<Point> points = PhiByPhi(1, 1, 360, gain);
+  const auto table_of = [&](PatternGrid& grid) {
+    for (std::size_t i = 0; i < points.size(); ++i)
+      grid.Add(points[i].theta, points[i].phi, points[i].gain, static_cast<long long>(i + 1));
+    SourceGrid source;
+    std::vector<double> table;
+    EXPECT_TRUE(grid.FinishInTableOrder(source, table));
+    return table;
+  };
+  PatternGrid plain;
+  const std::vector<double> expected = table_of(plain);
+  PatternGrid given;
+  given.GiveRoom(std::vector<double>(fftable::kDirections + 1, NAN));
+  std::vector<double> first = table_of(given);
+  EXPECT_TRUE(SameBits(expected, first));
+  // The table handed back is taken again for the next points.
+  const double* memory = first.data();
+  given.GiveRoom(std::move(first));
+  const std::vector<double> second = table_of(given);
+  EXPECT_EQ(memory, second.data());
+  EXPECT_TRUE(SameBits(expected, second));
+
+  PatternGrid busy;
+  busy.Add(0, 0, 1.5, 1);
+  busy.GiveRoom(std::vector<double>(10, NAN));
+  EXPECT_EQ(1u, busy.Size());
 }
 
 TEST(PatternGrid, HoldsAtMostItsLimitOfPoints) {
