@@ -4,7 +4,8 @@
 // a last line without a line end is still a line; bytes are kept as they are. Only the first
 // kKeptColumns bytes of a line are kept (table_layout.h: up to the gain field's end) (no column beyond them is ever
 // read), so memory stays bounded whatever the file holds: a multi-gigabyte line or an endless device is read through a
-// fixed 64 KiB buffer, and the stop check runs for every line and every refill.
+// fixed 64 KiB buffer, and the stop check runs for every line (ReadLine; ReadLineUnchecked leaves it to
+// the caller) and every refill.
 //
 // Failures of the open and of reads raise numbered run-time errors (53, 68, 70, 75, 76).
 // Reaching the end of the file is not a failure here: ReadLine says there is no further line
@@ -107,6 +108,12 @@ class TableFile {
   // The next line; false when the file has no further line (its end, or a byte 26).
   bool ReadLine(TableLine& line, std::source_location where = std::source_location::current()) {
     if (stop_check_) stop_check_();
+    return ReadLineUnchecked(line, where);
+  }
+
+  // ReadLine without the stop check of the line itself (refills and waits still run it), for a
+  // caller that runs the check itself every few hundred lines.
+  bool ReadLineUnchecked(TableLine& line, std::source_location where = std::source_location::current()) {
     // The common case inline: the line and its line end lie in the buffer, no byte 26 ends it.
     // Anything else (a refill, the end of the file, a byte 26, a line end that might pair
     // with a byte not read yet) takes the full path, which starts again from the same state.

@@ -18,6 +18,16 @@ std::string_view TableLoader::ReadOrRaise(std::source_location where) {
   return line_.Text();
 }
 
+std::string_view TableLoader::ReadDataLineOrRaise(std::source_location where) {
+  if (replay_next_ < replay_count_) {
+    ++lines_read_;
+    return replay_[replay_next_++];
+  }
+  if (!file_.ReadLineUnchecked(line_, where)) runtime::RaiseError(runtime::kInputPastEndOfFile, where);
+  ++lines_read_;
+  return line_.Text();
+}
+
 LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, LoadObserver& observer,
                                   const runtime::StopCheck& stop_check, Passes passes) {
   // A file left open by a load that ended early is closed only now.
@@ -73,9 +83,11 @@ LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, 
     // (a pattern's floor, the poles, a symmetric beam) is read and weighed only once.
     GainColumns last_gain{};
     bool last_took_shortcut = false;
+    // The stop check ran for the slice's header lines; the data lines skip it (a refill or a
+    // wait still runs it), which is often enough for a stop to end the load at once.
+    FFTabStep_ = kStepDataLine;
     for (int azimuth = 0; azimuth <= kLastAzimuth; ++azimuth) {
-      FFTabStep_ = kStepDataLine;
-      text = ReadOrRaise();
+      text = ReadDataLineOrRaise();
 
       if (text.size() >= kGainLastColumn) {
         const GainColumns gain = GainColumnsOf(text);

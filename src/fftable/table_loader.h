@@ -116,6 +116,8 @@ class TableLoader {
   // The next line's text (valid until the next read); running out of lines raises 62. A one-pass
   // read takes the lines the test pass kept first.
   std::string_view ReadOrRaise(std::source_location where = std::source_location::current());
+  // The same for a slice's data lines, without the stop check of each line.
+  std::string_view ReadDataLineOrRaise(std::source_location where = std::source_location::current());
 
   TableFile file_;
   TableLine line_;

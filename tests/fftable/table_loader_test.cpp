@@ -362,6 +362,36 @@ TEST_F(TableLoaderTest, AStopRequestEndsTheWaitForAFifoWriter) {
   EXPECT_EQ(kStepOpen, loader.FFTabStep());
 }
 
+// A stop request is seen within a slice's worth of lines wherever the load stands: the stop
+// check runs at each slice's header lines and at every refill, in both passes, and a stop ends
+// the load at once.
+TEST_F(TableLoaderTest, TheStopCheckRunsAtLeastOnceASlice) {
+  const std::string path = folder.Write("t.txt", TableText(Distinct, WithLineEnd(LineEnd::kCrLf)));
+  for (const Passes passes : {Passes::kReopen, Passes::kOnce}) {
+    std::vector<long long> lines_at_check;
+    const runtime::StopCheck record = [&] { lines_at_check.push_back(loader.LinesRead()); };
+    RecordingObserver whole;
+    ASSERT_EQ(LoadOutcome::kLoaded, loader.LoadFFTab(path, table, whole, record, passes).outcome);
+    ASSERT_FALSE(lines_at_check.empty());
+    long long widest_gap = 0;
+    for (std::size_t i = 1; i < lines_at_check.size(); ++i)
+      widest_gap = std::max(widest_gap, lines_at_check[i] - lines_at_check[i - 1]);
+    EXPECT_LE(widest_gap, kSliceLines);
+    EXPECT_LE(kTableLines - lines_at_check.back(), kSliceLines);
+
+    struct Stopped {};
+    const int stop_at = static_cast<int>(lines_at_check.size() / 2);
+    int checks = 0;
+    const runtime::StopCheck stop = [&checks, stop_at] {
+      if (++checks == stop_at) throw Stopped{};
+    };
+    RecordingObserver part;
+    EXPECT_THROW(loader.LoadFFTab(path, table, part, stop, passes), Stopped);
+    EXPECT_EQ(stop_at, checks);
+    EXPECT_LT(part.slices.size(), whole.slices.size());
+  }
+}
+
 // A 256 MiB line in the preamble (a sparse hole) changes nothing.
 TEST_F(TableLoaderTest, AHugeLineInThePreambleLoads) {
   const std::string text = TableText(Distinct, WithLineEnd(LineEnd::kLf));
