@@ -39,10 +39,13 @@ class PowerCache {
   }
 
   // The power of any gain: whole hundredths take the direct table, anything else the cache.
+  // Both give PowerOfTen of the same gain, so the rounding below only chooses the way: a half
+  // added and cut off (no library call) may miss by one hundredth next to a half, and the bit
+  // test then sends that gain to the cache.
   long double PowerOfGain(double tot_db) {
     const double scaled = tot_db * 100.0;
     if (std::fabs(scaled) <= static_cast<double>(kDirectReach)) {
-      const long hundredths = std::lround(scaled);
+      const long hundredths = static_cast<long>(scaled < 0.0 ? scaled - 0.5 : scaled + 0.5);
       if (std::bit_cast<std::uint64_t>(GainOfHundredths(hundredths)) == std::bit_cast<std::uint64_t>(tot_db))
         return PowerOfHundredths(hundredths, tot_db);
     }

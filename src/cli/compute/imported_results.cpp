@@ -3,46 +3,14 @@
 // so that its figures are those its converted table would give. A pattern that is refused, or
 // cannot be computed, costs only that pattern: the ones before it stay, and the reading goes on
 // where the reader can.
-#include <bit>
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "cli/compute/table_results.h"
 #include "fftable/table_builder.h"
-#include "fftable/table_format.h"
 #include "import/import_error.h"
 
 namespace cli {
-namespace {
-
-// fftable::CompleteFromGains for the gains of an imported pattern, which are whole hundredths
-// of a dB as the table's text holds them: each is handed to the builder as its hundredths, the
-// way the loader hands on the gains it reads, so that its power is looked up without the
-// library's rounding. The hundredths are checked to give the gain's very bits, as
-// PowerCache::PowerOfGain checks them; any other gain takes the builder's general way.
-void CompleteFromHundredths(fftable::FFTable& table, fftable::PowerCache& powers) {
-  fftable::TableBuilder builder(table, powers);
-  for (int theta = fftable::kThetaCount - 1; theta >= 0; --theta) {
-    builder.BeginSlice(theta);
-    for (int azimuth = 0; azimuth < fftable::kAzimuthCount; ++azimuth) {
-      const double tot_db = table.Tot_dB[fftable::DirectionIndex(azimuth, theta)];
-      const double scaled = tot_db * 100.0;
-      if (scaled > -1e7 && scaled < 1e7) {
-        const long hundredths = static_cast<long>(scaled < 0.0 ? scaled - 0.5 : scaled + 0.5);
-        if (std::bit_cast<std::uint64_t>(fftable::GainOfHundredths(hundredths)) ==
-            std::bit_cast<std::uint64_t>(tot_db)) {
-          builder.AddHundredths(azimuth, hundredths);
-          continue;
-        }
-      }
-      builder.Add(azimuth, tot_db);
-    }
-  }
-  builder.Finish();
-}
-
-}  // namespace
 
 InputOutcome TableComputer::ComputeImport(PeekedInput& input, importer::Format format, const ComputeRequest& request,
                                           const runtime::StopCheck& stop) {
@@ -72,7 +40,7 @@ InputOutcome TableComputer::ComputeImport(PeekedInput& input, importer::Format f
           for (const std::string& warning : pattern.warnings)
             outcome.warnings.push_back(PatternPlace(pattern) + ": " + warning);
           table_.Tot_dB.swap(pattern.tot_db);  // the pattern is done with
-          CompleteFromHundredths(table_, powers_);
+          fftable::CompleteFromGains(table_, powers_);
           TableResult result;
           const std::string failure = ComputeLoadedTable(request, pattern.frequency_mhz, stop, result);
           if (!failure.empty()) {
