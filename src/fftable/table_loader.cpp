@@ -8,22 +8,14 @@
 
 namespace fftable {
 
-std::string_view TableLoader::ReadOrRaise(std::source_location where) {
+std::string_view TableLoader::ReadOrRaise(StopCheckOf check, std::source_location where) {
   if (replay_next_ < replay_count_) {
     ++lines_read_;
     return replay_[replay_next_++];
   }
-  if (!file_.ReadLine(line_, where)) runtime::RaiseError(runtime::kInputPastEndOfFile, where);
-  ++lines_read_;
-  return line_.Text();
-}
-
-std::string_view TableLoader::ReadDataLineOrRaise(std::source_location where) {
-  if (replay_next_ < replay_count_) {
-    ++lines_read_;
-    return replay_[replay_next_++];
-  }
-  if (!file_.ReadLineUnchecked(line_, where)) runtime::RaiseError(runtime::kInputPastEndOfFile, where);
+  const bool read =
+      check == StopCheckOf::kEveryLine ? file_.ReadLine(line_, where) : file_.ReadLineUnchecked(line_, where);
+  if (!read) runtime::RaiseError(runtime::kInputPastEndOfFile, where);
   ++lines_read_;
   return line_.Text();
 }
@@ -87,7 +79,7 @@ LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, 
     // wait still runs it), which is often enough for a stop to end the load at once.
     FFTabStep_ = kStepDataLine;
     for (int azimuth = 0; azimuth <= kLastAzimuth; ++azimuth) {
-      text = ReadDataLineOrRaise();
+      text = ReadOrRaise(StopCheckOf::kRefillsOnly);
 
       if (text.size() >= kGainLastColumn) {
         const GainColumns gain = GainColumnsOf(text);

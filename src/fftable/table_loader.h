@@ -113,11 +113,13 @@ class TableLoader {
   long long LinesRead() const { return lines_read_; }
 
  private:
+  // Whether reading a line runs the stop check, or only a refill or a wait on a pipe does (a
+  // slice's data lines: the check ran for its heading lines, a few microseconds before).
+  enum class StopCheckOf { kEveryLine, kRefillsOnly };
   // The next line's text (valid until the next read); running out of lines raises 62. A one-pass
   // read takes the lines the test pass kept first.
-  std::string_view ReadOrRaise(std::source_location where = std::source_location::current());
-  // The same for a slice's data lines, without the stop check of each line.
-  std::string_view ReadDataLineOrRaise(std::source_location where = std::source_location::current());
+  std::string_view ReadOrRaise(StopCheckOf check = StopCheckOf::kEveryLine,
+                               std::source_location where = std::source_location::current());
 
   TableFile file_;
   TableLine line_;
