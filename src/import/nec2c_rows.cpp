@@ -39,7 +39,7 @@ bool IsNoRow(std::string_view first_field) {
 
 // nec2c's layout: " %7.2f %9.2f %9.2f %8.2f %8.2f %11.4f %9.2f %-6s  %11.4E %9.2f %11.4E %9.2f"
 // as it comes out, 119 characters. The columns below are from 0.
-constexpr std::size_t kRowLength = 119;
+constexpr std::size_t kRowLength = kNec2cRowLength;
 constexpr std::size_t kMaskBytes = 128;
 
 // A set of the row's columns, two 64-bit words.
