@@ -37,6 +37,21 @@ class LineReader {
   // input.
   bool Next(std::string_view& line);
 
+  // The next line, when it lies whole in the block as exactly `length` bytes followed by LF:
+  // a view of those bytes, or an empty view (then Next reads on as ever). Nothing inside the
+  // bytes is looked at: only a caller that finds no CR, LF or zero byte in them may take them,
+  // by TakePeeked, and then they are the very line Next would give. `length` is at most
+  // kMaxLineBytes. Valid until the next call.
+  std::string_view PeekLineOfLength(std::size_t length) const {
+    if (end_ - begin_ <= length || separator_ != '\n' || buffer_[begin_ + length] != '\n') return {};
+    return {buffer_.get() + begin_, length};
+  }
+  // Takes the line that PeekLineOfLength(length) gave, as Next would.
+  void TakePeeked(std::size_t length) {
+    begin_ += length + 1;
+    ++line_number_;
+  }
+
   // The number of the line last returned, from 1; 0 before the first.
   long long LineNumber() const { return line_number_; }
 

@@ -251,12 +251,20 @@ class Nec2cReader {
 
     bool again = false;
     for (;;) {
+      PatternRow row;
+      // Most rows: laid out as nec2c lays them out, read where they lie in the reader's block.
+      // The layout admits no line end and no zero byte, so a row it takes is a whole line.
+      const std::string_view whole = lines_.PeekLineOfLength(kNec2cRowLength);
+      if (!whole.empty() && ReadNec2cRowByLayout(whole, row)) {
+        lines_.TakePeeked(kNec2cRowLength);
+        AddRow(row, block);
+        continue;
+      }
       if (!lines_.Next(line)) {
         ended_in_block_ = heading_line;
         break;
       }
-      PatternRow row;
-      if (ReadNec2cRowByLayout(line, row)) {  // most rows: no blank line and no other check
+      if (ReadNec2cRowByLayout(line, row)) {  // a row across the block's end, or before CR LF
         AddRow(row, block);
         continue;
       }

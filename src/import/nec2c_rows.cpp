@@ -39,7 +39,7 @@ bool IsNoRow(std::string_view first_field) {
 
 // nec2c's layout: " %7.2f %9.2f %9.2f %8.2f %8.2f %11.4f %9.2f %-6s  %11.4E %9.2f %11.4E %9.2f"
 // as it comes out, 119 characters. The columns below are from 0.
-constexpr std::size_t kRowLength = 119;
+constexpr std::size_t kRowLength = kNec2cRowLength;
 constexpr std::size_t kMaskBytes = 128;
 
 // A set of the row's columns, two 64-bit words.
@@ -130,22 +130,40 @@ void MasksVector(const char* row, RowMasks& masks) {
 #if defined(SKYNOISE_ROW_AVX2)
 #define SKYNOISE_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
-SKYNOISE_AVX2 __m256i Avx2Blank(__m256i c) { return _mm256_cmpeq_epi8(c, _mm256_set1_epi8(' ')); }
+// Each character's classes, from two table lookups, one by its low half-byte and one by its
+// high half-byte: a class holds the characters whose halves are both in its sets.
+constexpr char kSignOrPoint = 0x01;  // + - .   (high 2, low B D E)
+constexpr char kBlankClass = 0x02;   // blank   (high 2, low 0)
+constexpr char kDigitClass = 0x04;   // 0 to 9  (high 3, low 0 to 9)
+constexpr char kExponent = 0x08;     // E e     (high 4 or 6, low 5)
+constexpr char kLetterAToO = 0x10;   // A to O  (high 4, low 1 to F)
+constexpr char kLetterPToZ = 0x20;   // P to Z  (high 5, low 0 to A)
+constexpr char kNumberOrBlank = kSignOrPoint | kBlankClass | kDigitClass | kExponent;
+constexpr char kLetterOrBlank = kBlankClass | kLetterAToO | kLetterPToZ;
 
-// A character of a number.
-SKYNOISE_AVX2 __m256i Avx2Number(__m256i c) {
-  const __m256i digit = _mm256_and_si256(_mm256_cmpgt_epi8(c, _mm256_set1_epi8('0' - 1)),
-                                         _mm256_cmpgt_epi8(_mm256_set1_epi8('9' + 1), c));
-  const __m256i signs =
-      _mm256_or_si256(_mm256_cmpeq_epi8(c, _mm256_set1_epi8('-')), _mm256_cmpeq_epi8(c, _mm256_set1_epi8('+')));
-  const __m256i marks = _mm256_or_si256(
-      _mm256_cmpeq_epi8(c, _mm256_set1_epi8('.')),
-      _mm256_or_si256(_mm256_cmpeq_epi8(c, _mm256_set1_epi8('E')), _mm256_cmpeq_epi8(c, _mm256_set1_epi8('e'))));
-  return _mm256_or_si256(digit, _mm256_or_si256(signs, marks));
+SKYNOISE_AVX2 __m256i Avx2Classes(__m256i c) {
+  constexpr char kD = kDigitClass, kL = kLetterAToO, kP = kLetterPToZ, kS = kSignOrPoint;
+  const __m256i by_low = _mm256_setr_epi8(
+      kBlankClass | kD | kP, kD | kL | kP, kD | kL | kP, kD | kL | kP, kD | kL | kP, kD | kL | kP | kExponent,
+      kD | kL | kP, kD | kL | kP, kD | kL | kP, kD | kL | kP, kL | kP, kS | kL, kL, kS | kL, kS | kL, kL,
+      kBlankClass | kD | kP, kD | kL | kP, kD | kL | kP, kD | kL | kP, kD | kL | kP, kD | kL | kP | kExponent,
+      kD | kL | kP, kD | kL | kP, kD | kL | kP, kD | kL | kP, kL | kP, kS | kL, kL, kS | kL, kS | kL, kL);
+  const __m256i by_high =
+      _mm256_setr_epi8(0, 0, kS | kBlankClass, kD, kExponent | kL, kP, kExponent, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                       kS | kBlankClass, kD, kExponent | kL, kP, kExponent, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i low_half = _mm256_set1_epi8(0x0F);
+  // Bytes from 0x80 have a high half from 8, which no class holds.
+  return _mm256_and_si256(_mm256_shuffle_epi8(by_low, _mm256_and_si256(c, low_half)),
+                          _mm256_shuffle_epi8(by_high, _mm256_and_si256(_mm256_srli_epi16(c, 4), low_half)));
 }
 
 SKYNOISE_AVX2 std::uint64_t Avx2Written(__m256i c) {
-  return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(Avx2Blank(c)));
+  return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(c, _mm256_set1_epi8(' '))));
+}
+
+// The lanes whose character is in none of the classes `allowed` gives their column.
+SKYNOISE_AVX2 __m256i Avx2Stray(__m256i c, __m256i allowed) {
+  return _mm256_cmpeq_epi8(_mm256_and_si256(Avx2Classes(c), allowed), _mm256_setzero_si256());
 }
 
 // The same 32 columns at a time, where the machine has AVX2: loads at 0, 32, 64 and 87.
@@ -154,18 +172,14 @@ __attribute__((target("avx2"))) void MasksAvx2(const char* row, RowMasks& masks)
   const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 32));
   const __m256i c2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 64));
   const __m256i c3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 87));
-  __m256i ok =
-      _mm256_and_si256(_mm256_or_si256(Avx2Number(c0), Avx2Blank(c0)), _mm256_or_si256(Avx2Number(c1), Avx2Blank(c1)));
-  ok = _mm256_and_si256(ok, _mm256_or_si256(Avx2Number(c3), Avx2Blank(c3)));
+  const __m256i number = _mm256_set1_epi8(kNumberOrBlank);
   // Columns 64..95 hold SENSE in their lanes 5..11.
-  const __m256i sense = _mm256_setr_epi8(0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                         0, 0, 0, 0, 0, 0, 0, 0);
-  const __m256i letter = _mm256_and_si256(_mm256_cmpgt_epi8(c2, _mm256_set1_epi8('A' - 1)),
-                                          _mm256_cmpgt_epi8(_mm256_set1_epi8('Z' + 1), c2));
-  ok =
-      _mm256_and_si256(ok, _mm256_or_si256(Avx2Blank(c2), _mm256_or_si256(_mm256_and_si256(sense, letter),
-                                                                          _mm256_andnot_si256(sense, Avx2Number(c2)))));
-  masks.stray = _mm256_movemask_epi8(ok) != -1;
+  constexpr char kN = kNumberOrBlank, kW = kLetterOrBlank;
+  const __m256i allowed_in_c2 = _mm256_setr_epi8(kN, kN, kN, kN, kN, kW, kW, kW, kW, kW, kW, kW, kN, kN, kN, kN, kN, kN,
+                                                 kN, kN, kN, kN, kN, kN, kN, kN, kN, kN, kN, kN, kN, kN);
+  const __m256i any_stray = _mm256_or_si256(_mm256_or_si256(Avx2Stray(c0, number), Avx2Stray(c1, number)),
+                                            _mm256_or_si256(Avx2Stray(c2, allowed_in_c2), Avx2Stray(c3, number)));
+  masks.stray = _mm256_movemask_epi8(any_stray) != 0;
   masks.written.low = Avx2Written(c0) | Avx2Written(c1) << 32;
   masks.written.high = Avx2Written(c2) | (Avx2Written(c3) >> 9) << 32;
 }

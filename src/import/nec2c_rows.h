@@ -43,6 +43,9 @@ struct RowVerdict {
   std::string_view field;  // into the line
 };
 
+// The length of a row laid out as nec2c lays it out, without its line end.
+constexpr std::size_t kNec2cRowLength = 119;
+
 // The names the refusals give the twelve columns.
 extern const char* const kNec2cColumnNames[12];
 

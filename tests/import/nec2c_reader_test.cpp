@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "fftable/ff_table.h"
+#include "import/line_reader.h"
 #include "import/resample.h"
 #include "import/table_average_gain.h"
 #include "import_helpers.h"
@@ -306,6 +307,66 @@ TEST_F(Nec2cImport, DamagedOutputsAreRefusedWithTheLineAndTheReason) {
            " has no value for theta 35, phi 5"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.refusal, Refusal(c.text)) << c.name;
+}
+
+// What a read through a line reader of `buffer_bytes` makes of the text: each pattern's gains
+// (their bits), average and warnings, then the refusal that ended the reading, if any.
+std::string ReadThrough(const std::string& text, std::size_t buffer_bytes) {
+  std::istringstream in(text);
+  LineReader lines(in, {}, buffer_bytes);
+  std::ostringstream outcome;
+  try {
+    ReadNec2cPatterns(lines, [&](ImportedPattern&& pattern) {
+      std::uint64_t sum = 0;
+      for (const double gain : pattern.tot_db) sum = sum * 31 + std::bit_cast<std::uint64_t>(gain);
+      outcome << sum << " " << std::bit_cast<std::uint64_t>(pattern.source_average_gain);
+      for (const std::string& warning : pattern.warnings) outcome << " | " << warning;
+      outcome << "\n";
+    });
+  } catch (const ImportError& error) {
+    outcome << error.what();
+  }
+  return outcome.str();
+}
+
+// Rows whole in the reader's block are read where they lie, the others line by line: whatever
+// the rows hold, and wherever the blocks end, the patterns, the refusals and their line numbers
+// are those of a reader too small ever to hold a whole row.
+TEST_F(Nec2cImport, RowsReadWhereTheyLieGiveWhatLineByLineGives) {
+  const std::string output = RunNec2c(folder, "dipole_5deg.nec");
+  ASSERT_FALSE(output.empty());
+  const std::string text = FileText(output);
+  const std::size_t at = text.find("   35.00      5.00");
+  ASSERT_NE(std::string::npos, at);
+  const std::string row = text.substr(at, text.find('\n', at) - at);
+  ASSERT_EQ(119u, row.size());
+  const auto changed = [&](std::size_t column, char c) {
+    std::string damaged = text;
+    damaged[at + column] = c;
+    return damaged;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"as nec2c wrote it", text},
+      {"CR LF line ends", Replaced(text, "\n", "\r\n")},
+      {"a zero byte in a row", changed(20, '\0')},
+      {"a CR in a row", changed(20, '\r')},
+      {"a row's last character a CR", changed(118, '\r')},
+      {"a row cut in two by an LF", changed(20, '\n')},
+      {"a letter in the TOTAL column", changed(44, 'x')},
+      {"a row one character short", Replaced(text, row, row.substr(1))},
+      {"a row one character long", Replaced(text, row, " " + row)},
+  };
+  const std::string whole_text = ReadThrough(text, 1 << 16);
+  ASSERT_NE(std::string::npos, whole_text.find('\n')) << whole_text;  // the pattern is read
+  for (const Case& c : cases) {
+    const std::string line_by_line = ReadThrough(c.text, 100);
+    for (const std::size_t buffer_bytes : {119, 120, 121, 239, 240, 241, 1000, 1 << 16})
+      EXPECT_EQ(line_by_line, ReadThrough(c.text, buffer_bytes)) << c.name << ", " << buffer_bytes << " bytes";
+  }
 }
 
 TEST_F(Nec2cImport, CardsOfDifferentStepsAtOneFrequencyAreRefused) {

@@ -144,6 +144,31 @@ TEST_F(Nec2cRows, RowsAtTheEdgesOfTheLayout) {
   EXPECT_TRUE(std::signbit(row.theta));
 }
 
+// Each of the 256 byte values in each column of a row, with SENSE written and blank: every way
+// of looking at the characters tells each byte's class alike, and agrees with the general
+// reading.
+TEST_F(Nec2cRows, EveryByteInEveryColumnGetsOneAnswerEveryWay) {
+  const std::string linear =
+      "    5.00     10.00    -26.14    -4.98    -4.94      0.0003     85.00 LINEAR  3.1305E-02     74.53  3.5779E-01"
+      "     74.32";
+  const std::string blank_sense = std::string(linear).replace(69, 6, "      ");
+  long long taken = 0;
+  for (const std::string& base : {linear, blank_sense}) {
+    ASSERT_EQ(119u, base.size());
+    for (std::size_t column = 0; column < base.size(); ++column) {
+      for (int byte = 0; byte < 256; ++byte) {
+        std::string line = base;
+        line[column] = static_cast<char>(byte);
+        taken += CheckLine(line) ? 1 : 0;
+      }
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  // Digits, signs and letters where they fit are taken; most bytes are not.
+  EXPECT_GT(taken, 2'000);
+  EXPECT_LT(taken, 20'000);
+}
+
 // Real rows damaged at random: bytes replaced, dropped or doubled, from the characters that
 // matter to the layout. The layout reading must still agree wherever it answers, and both
 // answers and refusals must be common, or the test proves nothing.
