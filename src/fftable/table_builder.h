@@ -75,12 +75,16 @@ class TableBuilder {
     const int k = DirectionIndex(azimuth, theta_);
     table_.Tot_dB[k] = tot_db;
 
-    // File order decides among equal single-precision maxima: the first one found stays.
-    const float gain = runtime::RoundToSingle(tot_db);
-    if (gain > table_.MaxGain) {
-      table_.MaxGain = gain;
-      table_.MaxGainAzimuth = static_cast<std::int16_t>(azimuth);
-      table_.MaxGainElevation = static_cast<std::int16_t>(theta_);
+    // File order decides among equal single-precision maxima: the first one found stays. The
+    // rounding to single precision never moves a gain past the maximum's own value, so a gain no
+    // higher than that needs no rounding to be passed over.
+    if (tot_db > static_cast<double>(table_.MaxGain)) {
+      const float gain = runtime::RoundToSingle(tot_db);
+      if (gain > table_.MaxGain) {
+        table_.MaxGain = gain;
+        table_.MaxGainAzimuth = static_cast<std::int16_t>(azimuth);
+        table_.MaxGainElevation = static_cast<std::int16_t>(theta_);
+      }
     }
 
     last_tot_db_ = tot_db;

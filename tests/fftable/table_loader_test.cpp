@@ -202,6 +202,11 @@ TEST_F(TableLoaderTest, SinglePrecisionTieKeepsTheDoubleValues) {
   ASSERT_EQ(LoadOutcome::kLoaded, LoadText(TableText(gain, {})).outcome);
   EXPECT_EQ(1000000.01, table.Tot_dB[DirectionIndex(5, 120)]);
   EXPECT_EQ(1000000.02, table.Tot_dB[DirectionIndex(7, 60)]);
+  // Both round to the same single: the first in file order is the maximum, though the second
+  // is the higher double.
+  EXPECT_EQ(1000000.0F, table.MaxGain);
+  EXPECT_EQ(5, table.MaxGainAzimuth);
+  EXPECT_EQ(120, table.MaxGainElevation);
 }
 
 TEST_F(TableLoaderTest, AGainBeyondTheSingleRangeIsAnInfiniteMaximum) {
