@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -33,8 +35,12 @@ class PowerCache {
     if (!direct_) throw std::bad_alloc();
     long double& slot = direct_.get()[hundredths + kDirectReach];
     // 10^x is never 0 for these gains (10^-100 is far inside the extended range): a 0 is a
-    // slot not filled yet.
-    if (slot == 0.0L) slot = PowerOfTen(static_cast<long double>(tot_db) / 10.0L);
+    // slot not filled yet. Its sign and exponent are the two bytes after the 64-bit mantissa, all
+    // zero only for a 0 here; an integer test of them keeps the value's own load off the branch.
+    static_assert(std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10);
+    std::uint16_t sign_and_exponent = 0;
+    std::memcpy(&sign_and_exponent, reinterpret_cast<const unsigned char*>(&slot) + 8, sizeof sign_and_exponent);
+    if (sign_and_exponent == 0) slot = PowerOfTen(static_cast<long double>(tot_db) / 10.0L);
     return slot;
   }
 

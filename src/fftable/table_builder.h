@@ -4,7 +4,9 @@
 // so both give the very same bits for the same gains.
 #pragma once
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
 
@@ -23,7 +25,23 @@ class TableBuilder {
   // rounded to double before it is taken.
   void BeginSlice(int theta) {
     theta_ = theta;
-    sine_ = sinl(static_cast<double>(kRadiansPerDegree * theta));
+    sine_ = SliceSine(theta);
+  }
+
+  // The sine of a slice, 0 to 180 degrees: the library's sinl of the radians rounded to double,
+  // taken once per process for all loads. The angle is hidden from the compiler, so that it
+  // cannot put its own sine in the library's place.
+  static long double SliceSine(int theta) {
+    static const std::array<long double, kThetaCount> sines = [] {
+      std::array<long double, kThetaCount> values{};
+      for (int degrees = 0; degrees < kThetaCount; ++degrees) {
+        int hidden = degrees;
+        asm("" : "+r"(hidden));
+        values[static_cast<std::size_t>(degrees)] = sinl(static_cast<double>(kRadiansPerDegree * hidden));
+      }
+      return values;
+    }();
+    return sines[static_cast<std::size_t>(theta)];
   }
 
   // The gain of the next direction of the slice.
@@ -57,12 +75,16 @@ class TableBuilder {
     const int k = DirectionIndex(azimuth, theta_);
     table_.Tot_dB[k] = tot_db;
 
-    // File order decides among equal single-precision maxima: the first one found stays.
-    const float gain = runtime::RoundToSingle(tot_db);
-    if (gain > table_.MaxGain) {
-      table_.MaxGain = gain;
-      table_.MaxGainAzimuth = static_cast<std::int16_t>(azimuth);
-      table_.MaxGainElevation = static_cast<std::int16_t>(theta_);
+    // File order decides among equal single-precision maxima: the first one found stays. The
+    // rounding to single precision never moves a gain past the maximum's own value, so a gain no
+    // higher than that needs no rounding to be passed over.
+    if (tot_db > static_cast<double>(table_.MaxGain)) {
+      const float gain = runtime::RoundToSingle(tot_db);
+      if (gain > table_.MaxGain) {
+        table_.MaxGain = gain;
+        table_.MaxGainAzimuth = static_cast<std::int16_t>(azimuth);
+        table_.MaxGainElevation = static_cast<std::int16_t>(theta_);
+      }
     }
 
     last_tot_db_ = tot_db;

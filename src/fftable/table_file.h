@@ -67,6 +67,37 @@ inline const char* FindLineByte(const char* p, const char* end) {
   return p;
 }
 
+// The first byte below 27 or above 127 (every line-end byte is one) in [p, end), looked for 64
+// bytes at a time: one comparison a byte instead of FindLineByte's three. Null when it is not in a
+// whole block of 64 bytes before `end` (the last bytes are left to FindLineByte).
+inline const char* FindLowByte(const char* p, const char* end) {
+#if defined(__SSE2__)
+  // Signed bytes: those above 127 are negative, so "above 26" marks the bytes 27 to 127 alone,
+  // and the byte looked for is the first one not marked.
+  const __m128i limit = _mm_set1_epi8(26);
+  const auto high = [&](const char* at) {
+    return _mm_cmpgt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), limit);
+  };
+  for (; end - p >= 64; p += 64) {
+    const __m128i h0 = high(p);
+    const __m128i h1 = high(p + 16);
+    const __m128i h2 = high(p + 32);
+    const __m128i h3 = high(p + 48);
+    if (_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(h0, h1), _mm_and_si128(h2, h3))) != 0xFFFF) {
+      const std::uint64_t mask = static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(h0))) |
+                                 static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(h1))) << 16 |
+                                 static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(h2))) << 32 |
+                                 static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(h3))) << 48;
+      return p + __builtin_ctzll(~mask);
+    }
+  }
+#else
+  (void)p;
+  (void)end;
+#endif
+  return nullptr;
+}
+
 // One line of the file, cut to its first kKeptColumns bytes. The text usually points straight
 // into the reader's buffer (no copy, and no stalls re-reading bytes just copied); a line that
 // straddles a refill is gathered in `bytes`. Valid until the next ReadLine.
@@ -134,6 +165,42 @@ class TableFile {
 
   // Lines returned since the open.
   long long LinesRead() const { return lines_read_; }
+
+  // A run of lines read in place: the unread bytes of the buffer taken out of the reader, so that
+  // a caller reading many lines in a row keeps them in registers. ReadLineInPlace gives the lines
+  // that lie whole in the run; anything else (a line that reaches the end of the buffer, a byte
+  // 26, a line with another byte below 27 or above 127) it leaves for ReadLine. The run must be
+  // given back (GiveBack) before the reader is used again.
+  struct InPlace {
+    const char* next = nullptr;
+    const char* end = nullptr;
+    int pair_partner = kNoPartner;  // the byte that completes the last line end; kNoPartner: none
+    long long lines = 0;            // lines taken from the run
+  };
+  static constexpr int kNoPartner = 256;  // no byte equals it
+  InPlace TakeInPlace() const {
+    return {next_, end_, pair_partner_ == 0 ? kNoPartner : static_cast<unsigned char>(pair_partner_), 0};
+  }
+  void GiveBack(const InPlace& run) {
+    next_ = run.next;
+    pair_partner_ = run.pair_partner == kNoPartner ? '\0' : static_cast<char>(run.pair_partner);
+    lines_read_ += run.lines;
+  }
+  // The next line of the run, exactly as ReadLine would give it, when it lies whole in the run
+  // and ends at a CR or LF with no other byte below 27 (and none above 127) before that; false,
+  // with the run left as it was, for anything else.
+  static bool ReadLineInPlace(InPlace& run, std::string_view& text) {
+    const char* p = run.next;
+    if (run.end - p < 1) return false;
+    if (static_cast<unsigned char>(*p) == run.pair_partner) ++p;  // completes the previous line end
+    const char* const stop = FindLowByte(p, run.end);
+    if (stop == nullptr || (*stop != '\r' && *stop != '\n')) return false;
+    text = {p, std::min(static_cast<std::size_t>(stop - p), kKeptColumns)};
+    run.pair_partner = *stop == '\r' ? '\n' : '\r';
+    run.next = stop + 1;
+    ++run.lines;
+    return true;
+  }
 
  private:
   // ReadLine for every case.

@@ -75,11 +75,11 @@ LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, 
     // (a pattern's floor, the poles, a symmetric beam) is read and weighed only once.
     GainColumns last_gain{};
     bool last_took_shortcut = false;
-    // The stop check ran for the slice's header lines; the data lines skip it (a refill or a
-    // wait still runs it), which is often enough for a stop to end the load at once.
+    // The data lines skip the stop check, and those that lie whole in the buffer are read in place.
     FFTabStep_ = kStepDataLine;
+    TableFile::InPlace run = TakeInPlace();
     for (int azimuth = 0; azimuth <= kLastAzimuth; ++azimuth) {
-      text = ReadOrRaise(StopCheckOf::kRefillsOnly);
+      if (!TableFile::ReadLineInPlace(run, text)) text = ReadOrRaise(run);
 
       if (text.size() >= kGainLastColumn) {
         const GainColumns gain = GainColumnsOf(text);
@@ -94,11 +94,16 @@ LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, 
       long hundredths = 0;
       bool decimal_comma = false;
       if (ReadFixedGain(text, hundredths, decimal_comma)) {
-        if (decimal_comma && theta == kFirstTheta && azimuth == 0) observer.CommasFound();
+        if (decimal_comma && theta == kFirstTheta && azimuth == 0) {
+          GiveBack(run);
+          observer.CommasFound();
+          run = TakeInPlace();
+        }
         builder.AddHundredths(azimuth, hundredths);
         last_took_shortcut = true;
         continue;
       }
+      GiveBack(run);
       std::string_view field = TotDbField(text);
       const int comma = CommaPosition(field);
       if (IsDecimalCommaPosition(comma) && theta == kFirstTheta && azimuth == 0) observer.CommasFound();
@@ -107,7 +112,9 @@ LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, 
       const double tot_db = ReadTotDb(field);
       if (tot_db == 0.0 && !HoldsNumber(field)) observer.GainFieldNotANumber(lines_read_);
       builder.Add(azimuth, tot_db);
+      run = TakeInPlace();
     }
+    GiveBack(run);
     observer.SliceRead(theta);
   }
 
@@ -148,6 +155,26 @@ LoadFailure TableLoader::FailureOf(const runtime::RuntimeError& error) const {
     default: break;
   }
   return failure;
+}
+
+std::string_view TableLoader::ReadOrRaise(TableFile::InPlace& run, std::source_location where) {
+  GiveBack(run);
+  const std::string_view text = ReadOrRaise(StopCheckOf::kRefillsOnly, where);
+  run = TakeInPlace();
+  return text;
+}
+
+TableFile::InPlace TableLoader::TakeInPlace() const {
+  TableFile::InPlace run = file_.TakeInPlace();
+  // Lines kept by a one-pass read come first: a run without bytes sends them through ReadOrRaise.
+  if (replay_next_ < replay_count_) run.end = run.next;
+  return run;
+}
+
+void TableLoader::GiveBack(TableFile::InPlace& run) {
+  lines_read_ += run.lines;
+  file_.GiveBack(run);
+  run.lines = 0;
 }
 
 }  // namespace fftable

@@ -121,6 +121,16 @@ class TableLoader {
   std::string_view ReadOrRaise(StopCheckOf check = StopCheckOf::kEveryLine,
                                std::source_location where = std::source_location::current());
 
+  // A slice's data lines. The stop check ran for the slice's header lines; the data lines skip it
+  // (a refill or a wait still runs it), which is often enough for a stop to end the load at once.
+  // Those that lie whole in the buffer are read in place from a run of the reader's unread bytes
+  // (TakeInPlace), which is given back (GiveBack, which also counts the lines taken) before
+  // anything else may look at the reader or at the count of lines. ReadOrRaise(run) reads a line
+  // the run cannot give, without the stop check, and takes the run again.
+  TableFile::InPlace TakeInPlace() const;
+  void GiveBack(TableFile::InPlace& run);
+  std::string_view ReadOrRaise(TableFile::InPlace& run, std::source_location where = std::source_location::current());
+
   TableFile file_;
   TableLine line_;
   long long lines_read_ = 0;

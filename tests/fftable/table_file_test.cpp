@@ -103,6 +103,80 @@ TEST(TableFile, LineEndsAtEveryPositionOfTheSearchBlocks) {
   }
 }
 
+// Reads every line as the loader reads data lines: those it can in place, the rest through
+// ReadLine. `in_place` receives the count of lines read in place.
+std::vector<std::string> LinesInPlaceFirst(std::string_view bytes, std::size_t chunk, long long& in_place,
+                                           long long& counted) {
+  TableFile file;
+  file.OpenMemory(bytes, chunk);
+  std::vector<std::string> lines;
+  TableLine line;
+  in_place = 0;
+  for (;;) {
+    TableFile::InPlace run = file.TakeInPlace();
+    std::string_view text;
+    while (TableFile::ReadLineInPlace(run, text)) lines.emplace_back(text);
+    in_place += run.lines;
+    file.GiveBack(run);
+    if (!file.ReadLine(line)) break;
+    lines.emplace_back(line.Text());
+  }
+  counted = file.LinesRead();
+  return lines;
+}
+
+// Lines read in place are the lines ReadLine gives, whatever their shape: each shape padded so that
+// its line end falls at every place of the search's 64-byte blocks, with every kind of line end,
+// and refills that end anywhere in a block. Lines with a byte below 27 or above 127 are left to
+// ReadLine.
+TEST(TableFile, LinesReadInPlaceAreThoseReadLineGives) {
+  struct Shape {
+    const char* name;
+    std::string body;
+    bool in_place;
+  };
+  const Shape shapes[] = {
+      {"a data line", "  0 180.0 -103.01 -103.01   -100.00     0.00     0.00", true},
+      {"empty", "", true},
+      {"longer than a block", std::string(100, 'y'), true},
+      {"bytes 27 and 127", "a\x1b\x7f b", true},
+      {"a tab", "a\tb", false},
+      {"a NUL byte first", "\0abc"s, false},
+      {"byte 25",
+       "ab\x19"
+       "cd",
+       false},
+      {"byte 26 ends the file",
+       "ab\x1a"
+       "cd",
+       false},
+      {"bytes above 127", "\xc2\xb0 deg", false},
+  };
+  for (const Shape& shape : shapes) {
+    for (const std::string end : {"\r\n", "\n\r", "\r", "\n", "\r\n\n", "\n\r\r"}) {
+      std::string bytes;
+      for (std::size_t pad = 0; pad <= 70; ++pad) bytes += shape.body + std::string(pad, 'x') + end;
+      const std::vector<std::string> expected = LinesOf(bytes, 65536);
+      for (const std::size_t chunk :
+           {std::size_t{61}, std::size_t{64}, std::size_t{65}, std::size_t{100}, std::size_t{65536}}) {
+        long long in_place = 0;
+        long long counted = 0;
+        EXPECT_EQ(expected, LinesInPlaceFirst(bytes, chunk, in_place, counted))
+            << shape.name << ", refills of " << chunk << " bytes";
+        EXPECT_EQ(static_cast<long long>(expected.size()), counted) << shape.name;
+        if (!shape.in_place) {
+          // The longer line ends add empty lines, which are read in place.
+          if (end.size() < 3) {
+            EXPECT_EQ(0, in_place) << shape.name;
+          }
+        } else if (chunk == 65536) {
+          EXPECT_GT(in_place, 0) << shape.name << ", refills of " << chunk;
+        }
+      }
+    }
+  }
+}
+
 TEST(TableFile, KeepsThirtyFiveColumnsOfALongLineAndCountsOn) {
   const std::string long_line(100'000, 'x');
   const std::string bytes = "0123456789012345678901234567890123456789\r\n" + long_line + "\r\nend";

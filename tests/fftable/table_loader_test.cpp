@@ -118,6 +118,17 @@ TEST_F(TableLoaderTest, IntegrationElements) {
   EXPECT_NE(0.0, table.IntegrationElement[DirectionIndex(100, 180)]);
 }
 
+// The sines the slices share across loads are the library's sinl of each theta's radians rounded
+// to double, to the last bit: not a sine the compiler works out for itself, nor a neighbour's.
+TEST(TableBuilder, SliceSinesAreTheLibrarysOfTheRoundedRadians) {
+  const long double radians_per_degree = static_cast<long double>(M_PI) / 180.0L;
+  for (int theta = 0; theta <= 180; ++theta) {
+    volatile int hidden = theta;
+    const long double expected = sinl(static_cast<double>(radians_per_degree * hidden));
+    EXPECT_EQ(expected, TableBuilder::SliceSine(theta)) << "theta " << theta;
+  }
+}
+
 TEST_F(TableLoaderTest, LineEndsAndTrailingLinesLoadToIdenticalValues) {
   ASSERT_EQ(LoadOutcome::kLoaded, LoadText(TableText(Distinct, {})).outcome);
   const FFTable reference = table;
@@ -191,6 +202,11 @@ TEST_F(TableLoaderTest, SinglePrecisionTieKeepsTheDoubleValues) {
   ASSERT_EQ(LoadOutcome::kLoaded, LoadText(TableText(gain, {})).outcome);
   EXPECT_EQ(1000000.01, table.Tot_dB[DirectionIndex(5, 120)]);
   EXPECT_EQ(1000000.02, table.Tot_dB[DirectionIndex(7, 60)]);
+  // Both round to the same single: the first in file order is the maximum, though the second
+  // is the higher double.
+  EXPECT_EQ(1000000.0F, table.MaxGain);
+  EXPECT_EQ(5, table.MaxGainAzimuth);
+  EXPECT_EQ(120, table.MaxGainElevation);
 }
 
 TEST_F(TableLoaderTest, AGainBeyondTheSingleRangeIsAnInfiniteMaximum) {
