@@ -1,8 +1,10 @@
 // The table reader and the field rules on arbitrary bytes.
 //
-// The first input byte sets the refill size (1 to 64 bytes), so line ends that straddle a
-// refill are tried too; the rest is the file. The lines must match a plain reading of the
-// line-end rules, and every field must read as the text-to-number rule reads it.
+// The first input byte sets the refill size (1 to 64 bytes, or 64 to 7,811 bytes), so line ends
+// that straddle a refill are tried too; the rest is the file. The lines must match a plain
+// reading of the line-end rules, and every field must read as the text-to-number rule reads it.
+// A second reading takes every line it can in place, as the loader takes a slice's data lines,
+// and the rest through ReadLine: it must give the very same lines and count.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -43,11 +45,29 @@ double FullRule(std::string_view field) {
   }
 }
 
+// Every line, those that lie whole in the buffer read in place.
+std::vector<std::string> LinesInPlaceFirst(std::string_view bytes, std::size_t chunk, long long& counted) {
+  fftable::TableFile file;
+  file.OpenMemory(bytes, chunk);
+  std::vector<std::string> lines;
+  fftable::TableLine line;
+  for (;;) {
+    fftable::TableFile::InPlace run = file.TakeInPlace();
+    std::string_view text;
+    while (fftable::TableFile::ReadLineInPlace(run, text)) lines.emplace_back(text);
+    file.GiveBack(run);
+    if (!file.ReadLine(line)) break;
+    lines.emplace_back(line.Text());
+  }
+  counted = file.LinesRead();
+  return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const std::size_t chunk = 1 + data[0] % 64;
+  const std::size_t chunk = data[0] < 128 ? 1 + data[0] % 64 : 64 + std::size_t{data[0] - 128U} * 61;
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
   fftable::TableFile file;
@@ -71,5 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (lines != ReferenceLines(bytes)) std::abort();
   if (file.LinesRead() != static_cast<long long>(lines.size())) std::abort();
+  long long counted = 0;
+  if (LinesInPlaceFirst(bytes, chunk, counted) != lines || counted != static_cast<long long>(lines.size()))
+    std::abort();
   return 0;
 }
