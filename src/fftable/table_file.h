@@ -31,6 +31,14 @@ namespace fftable {
 
 constexpr char kEndOfFileMark = 26;
 
+#if defined(__SSE2__)
+// One bit for each of 64 bytes, from the top bits of the bytes of four 16-byte blocks.
+inline std::uint64_t ByteMask64(__m128i b0, __m128i b1, __m128i b2, __m128i b3) {
+  const auto bits = [](__m128i b) { return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(b))); };
+  return bits(b0) | bits(b1) << 16 | bits(b2) << 32 | bits(b3) << 48;
+}
+#endif
+
 // The first CR, LF or byte 26 in [p, end), or end.
 // Table lines are short, so this runs once per line: 64 bytes at a time where the processor
 // allows it, one test for all four blocks, then sixteen and single bytes at the end.
@@ -49,11 +57,7 @@ inline const char* FindLineByte(const char* p, const char* end) {
     const __m128i h2 = hits(p + 32);
     const __m128i h3 = hits(p + 48);
     if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(h0, h1), _mm_or_si128(h2, h3))) != 0) {
-      const std::uint64_t mask = static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(h0))) |
-                                 static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(h1))) << 16 |
-                                 static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(h2))) << 32 |
-                                 static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(h3))) << 48;
-      return p + __builtin_ctzll(mask);
+      return p + __builtin_ctzll(ByteMask64(h0, h1, h2, h3));
     }
     p += 64;
   }
@@ -84,11 +88,7 @@ inline const char* FindLowByte(const char* p, const char* end) {
     const __m128i h2 = high(p + 32);
     const __m128i h3 = high(p + 48);
     if (_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(h0, h1), _mm_and_si128(h2, h3))) != 0xFFFF) {
-      const std::uint64_t mask = static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(h0))) |
-                                 static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(h1))) << 16 |
-                                 static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(h2))) << 32 |
-                                 static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(h3))) << 48;
-      return p + __builtin_ctzll(~mask);
+      return p + __builtin_ctzll(~ByteMask64(h0, h1, h2, h3));
     }
   }
 #else
