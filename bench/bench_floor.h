@@ -60,15 +60,23 @@ inline bool RunQuietly(std::vector<std::string> args, double* cpu_seconds = null
 }
 
 // Runs the command once per iteration and reports its own CPU time (user and system) per run as
-// the counter cpu_ms, steadier than the wall clock when others load the machine.
+// the counter cpu_ms, steadier than the wall clock when others load the machine, and its page
+// faults per run as page_faults, a count that does not depend on the load at all.
 inline void RunEachIteration(benchmark::State& state, const std::vector<std::string>& args) {
+  rusage before{};
+  ::getrusage(RUSAGE_CHILDREN, &before);
   double cpu_total = 0;
   for (auto _ : state) {
     double cpu = 0;
     if (!RunQuietly(args, &cpu)) state.SkipWithError("the command failed");
     cpu_total += cpu;
   }
-  state.counters["cpu_ms"] = benchmark::Counter(cpu_total * 1e3 / static_cast<double>(state.iterations()));
+  rusage after{};
+  ::getrusage(RUSAGE_CHILDREN, &after);
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["cpu_ms"] = benchmark::Counter(cpu_total * 1e3 / runs);
+  const long faults = (after.ru_minflt + after.ru_majflt) - (before.ru_minflt + before.ru_majflt);
+  state.counters["page_faults"] = benchmark::Counter(static_cast<double>(faults) / runs);
 }
 
 }  // namespace bench

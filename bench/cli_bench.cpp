@@ -1,7 +1,6 @@
 // skynoise9-cli as a whole process over 100 full generated tables, beside the floor of merely
 // reading those files and finding their lines (wc -l on the same files) in the same run.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -84,23 +83,12 @@ void BM_CliGtaCsvOneJob(benchmark::State& state) {
 BENCHMARK(BM_CliGtaCsvOneJob)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // Start-up alone: the program that only prints its version, beside a program that does nothing.
-// Besides the times, the page faults of one run (counter page_faults): on a virtual machine each
+// The page faults of one run (counter page_faults) matter most here: on a virtual machine each
 // is costly, the start-up's time follows them, and their count does not depend on the load.
-void RunBare(benchmark::State& state, const std::vector<std::string>& args) {
-  rusage before{};
-  ::getrusage(RUSAGE_CHILDREN, &before);
-  bench::RunEachIteration(state, args);
-  rusage after{};
-  ::getrusage(RUSAGE_CHILDREN, &after);
-  const long faults = (after.ru_minflt + after.ru_majflt) - (before.ru_minflt + before.ru_majflt);
-  state.counters["page_faults"] =
-      benchmark::Counter(static_cast<double>(faults) / static_cast<double>(state.iterations()));
-}
-
-void BM_Floor_True(benchmark::State& state) { RunBare(state, {"/bin/true"}); }
+void BM_Floor_True(benchmark::State& state) { bench::RunEachIteration(state, {"/bin/true"}); }
 BENCHMARK(BM_Floor_True)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-void BM_CliVersion(benchmark::State& state) { RunBare(state, {SKYNOISE_CLI, "--version"}); }
+void BM_CliVersion(benchmark::State& state) { bench::RunEachIteration(state, {SKYNOISE_CLI, "--version"}); }
 BENCHMARK(BM_CliVersion)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 }  // namespace

@@ -3,7 +3,6 @@
 // lines, in this process and as `wc -l` does it, a process beside skynoise9-cli's convert and
 // gta; and resampling 5- and 2-degree patterns onto the 1-degree table beside copying a 1-degree one.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -132,14 +131,7 @@ void RunProcess(benchmark::State& state, std::vector<std::string> args) {
   const std::string& path = OneDegreeOutput();
   if (path.empty()) return state.SkipWithError("nec2c is not installed");
   args.push_back(path);
-  rusage before{};
-  ::getrusage(RUSAGE_CHILDREN, &before);
   bench::RunEachIteration(state, args);
-  rusage after{};
-  ::getrusage(RUSAGE_CHILDREN, &after);
-  const long faults = (after.ru_minflt + after.ru_majflt) - (before.ru_minflt + before.ru_majflt);
-  state.counters["page_faults"] =
-      benchmark::Counter(static_cast<double>(faults) / static_cast<double>(state.iterations()));
 }
 
 void BM_ImportFloor_WcLines(benchmark::State& state) { RunProcess(state, {"wc", "-l"}); }
