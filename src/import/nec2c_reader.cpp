@@ -255,10 +255,18 @@ class Nec2cReader {
       // Most rows: laid out as nec2c lays them out, read where they lie in the reader's block.
       // The layout admits no line end and no zero byte, so a row it takes is a whole line.
       const std::string_view whole = lines_.PeekLineOfLength(kNec2cRowLength);
-      if (!whole.empty() && ReadNec2cRowByLayout(whole, row)) {
-        lines_.TakePeeked(kNec2cRowLength);
-        AddRow(row, block);
-        continue;
+      if (!whole.empty()) {
+        PatternRowInThousandths quick;
+        if (quick_row_(whole.data(), quick)) {
+          lines_.TakePeeked(kNec2cRowLength);
+          AddQuickRow(quick, block);
+          continue;
+        }
+        if (ReadNec2cRowByLayout(whole, row)) {
+          lines_.TakePeeked(kNec2cRowLength);
+          AddRow(row, block);
+          continue;
+        }
       }
       if (!lines_.Next(line)) {
         ended_in_block_ = heading_line;
@@ -284,6 +292,16 @@ class Nec2cReader {
     block.last_row_line = number;
     block.Extend(row.theta, row.phi);
     grid_.Add(row.theta, row.phi, row.total, number);
+  }
+
+  // AddRow, for a row whose angles are also given in thousandths.
+  void AddQuickRow(const PatternRowInThousandths& quick, Block& block) {
+    const long long number = lines_.LineNumber();
+    if (block.rows == 0) block.first_row_line = number;
+    block.last_row_line = number;
+    block.Extend(quick.row.theta, quick.row.phi);
+    if (!grid_.AddContinuing(quick.theta_mdeg, quick.phi_mdeg, quick.row.total, number))
+      grid_.Add(quick.row.theta, quick.row.phi, quick.row.total, number);
   }
 
   // A row that is not laid out as nec2c lays it out, read by splitting it at blanks; false
@@ -429,6 +447,7 @@ class Nec2cReader {
   int cuts_seen_ = 0;
   int patterns_ = 0;
   RowFields row_;
+  const QuickRowReading quick_row_ = Nec2cQuickRowReading();
 };
 
 }  // namespace

@@ -166,8 +166,9 @@ SKYNOISE_AVX2 __m256i Avx2Stray(__m256i c, __m256i allowed) {
   return _mm256_cmpeq_epi8(_mm256_and_si256(Avx2Classes(c), allowed), _mm256_setzero_si256());
 }
 
-// The same 32 columns at a time, where the machine has AVX2: loads at 0, 32, 64 and 87.
-__attribute__((target("avx2"))) void MasksAvx2(const char* row, RowMasks& masks) {
+// The same 32 columns at a time, where the machine has AVX2: loads at 0, 32, 64 and 87. The
+// classes of columns 0..63 are handed back for a closer look at the fields there.
+SKYNOISE_AVX2 void Avx2MasksAndClasses(const char* row, RowMasks& masks, __m256i& classes0, __m256i& classes1) {
   const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
   const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 32));
   const __m256i c2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 64));
@@ -177,11 +178,32 @@ __attribute__((target("avx2"))) void MasksAvx2(const char* row, RowMasks& masks)
   constexpr char kN = kNumberOrBlank, kW = kLetterOrBlank;
   const __m256i allowed_in_c2 = _mm256_setr_epi8(kN, kN, kN, kN, kN, kW, kW, kW, kW, kW, kW, kW, kN, kN, kN, kN, kN, kN,
                                                  kN, kN, kN, kN, kN, kN, kN, kN, kN, kN, kN, kN, kN, kN);
-  const __m256i any_stray = _mm256_or_si256(_mm256_or_si256(Avx2Stray(c0, number), Avx2Stray(c1, number)),
-                                            _mm256_or_si256(Avx2Stray(c2, allowed_in_c2), Avx2Stray(c3, number)));
+  classes0 = Avx2Classes(c0);
+  classes1 = Avx2Classes(c1);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i any_stray =
+      _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(_mm256_and_si256(classes0, number), zero),
+                                      _mm256_cmpeq_epi8(_mm256_and_si256(classes1, number), zero)),
+                      _mm256_or_si256(Avx2Stray(c2, allowed_in_c2), Avx2Stray(c3, number)));
   masks.stray = _mm256_movemask_epi8(any_stray) != 0;
   masks.written.low = Avx2Written(c0) | Avx2Written(c1) << 32;
   masks.written.high = Avx2Written(c2) | (Avx2Written(c3) >> 9) << 32;
+}
+
+__attribute__((target("avx2"))) void MasksAvx2(const char* row, RowMasks& masks) {
+  __m256i classes0, classes1;
+  Avx2MasksAndClasses(row, masks, classes0, classes1);
+}
+
+// The columns of the lanes of `classes` that hold a character of class `of`, as bits.
+SKYNOISE_AVX2 std::uint64_t Avx2ClassColumns(__m256i classes, char of) {
+  const __m256i bit = _mm256_set1_epi8(of);
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(classes, bit), bit)));
+}
+
+// The columns of the lanes of `c` that hold `byte`, as bits.
+SKYNOISE_AVX2 std::uint64_t Avx2ByteColumns(__m256i c, char byte) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(c, _mm256_set1_epi8(byte))));
 }
 #undef SKYNOISE_AVX2
 #endif
@@ -234,6 +256,64 @@ bool ConvertFields(const char* row, PatternRow& out) {
   out = row_values;
   return true;
 }
+
+#if defined(SKYNOISE_ROW_AVX2)
+// The three fields the quick reading converts, each within a window of columns 0..63 that
+// begins with a column that must hold no digit: THETA in 0..7, PHI in 9..17 and TOTAL in
+// 37..45 (column 37 is blank wherever the layout holds). Within its window a field may have
+// digits in its whole-number columns, its point two columns before its end, and a minus sign
+// where it begins.
+constexpr Columns kThetaWindow = ColumnRange(0, 8), kPhiWindow = ColumnRange(9, 18), kTotalWindow = ColumnRange(37, 46);
+constexpr std::uint64_t kWindows = kThetaWindow.low | kPhiWindow.low | kTotalWindow.low;
+constexpr std::uint64_t kDigitColumns =
+    ColumnsOf({2, 3, 4, 6, 7, 10, 11, 12, 13, 14, 16, 17, 38, 39, 40, 41, 42, 44, 45}).low;
+constexpr std::uint64_t kPointColumns = ColumnsOf({5, 15, 43}).low;
+// The units and both decimals of each field.
+constexpr std::uint64_t kNeededDigits = ColumnsOf({4, 6, 7, 14, 16, 17, 42, 44, 45}).low;
+
+__attribute__((target("avx2"))) bool ReadQuickAvx2(const char* row, PatternRowInThousandths& out) {
+  RowMasks masks;
+  __m256i classes0, classes1;
+  Avx2MasksAndClasses(row, masks, classes0, classes1);
+  if (!FitsLayout(masks)) return false;
+  const std::uint64_t digits = Avx2ClassColumns(classes0, kDigitClass) | Avx2ClassColumns(classes1, kDigitClass) << 32;
+  const __m256i c0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+  const __m256i c1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + 32));
+  const std::uint64_t points = Avx2ByteColumns(c0, '.') | Avx2ByteColumns(c1, '.') << 32;
+  const std::uint64_t minus = Avx2ByteColumns(c0, '-') | Avx2ByteColumns(c1, '-') << 32;
+  const std::uint64_t written = masks.written.low & kWindows;
+  const std::uint64_t begins = written & ~(written << 1);
+  // Written characters that are neither digits nor the points: only a minus where a field begins.
+  const std::uint64_t others = written & ~digits & ~kPointColumns;
+  if ((digits & kNeededDigits) != kNeededDigits || (points & kPointColumns) != kPointColumns ||
+      (digits & kWindows & ~kDigitColumns) != 0 || (others & ~(minus & begins)) != 0)
+    return false;
+  // The digits' values (blanks and the minus give 0), gathered as eight-digit numbers of
+  // hundredths: THETA from columns 2..7, PHI from 10..17 (from a load at column 2), TOTAL from
+  // 38..45 (from a load at column 30), the points left out.
+  const __m256i text =
+      _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(row + 30), reinterpret_cast<const __m128i*>(row + 2));
+  const __m256i values = _mm256_subs_epu8(text, _mm256_set1_epi8('0'));
+  constexpr char kZ = static_cast<char>(0x80);
+  const __m256i order = _mm256_setr_epi8(kZ, kZ, kZ, 0, 1, 2, 4, 5, kZ, 8, 9, 10, 11, 12, 14, 15,  //
+                                         kZ, kZ, kZ, 0, 1, 2, 4, 5, kZ, 8, 9, 10, 11, 12, 14, 15);
+  const __m256i eight_digits = _mm256_shuffle_epi8(values, order);
+  const __m256i pairs = _mm256_maddubs_epi16(eight_digits, _mm256_set1_epi16(0x010A));  // 10, 1
+  const __m256i fours = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));        // 100, 1
+  const __m256i packed = _mm256_packus_epi32(fours, fours);
+  const __m256i whole = _mm256_madd_epi16(packed, _mm256_set1_epi32(0x00012710));  // 10000, 1
+  const auto field = [&](std::uint32_t hundredths, std::uint64_t window, double& value, std::int32_t* mdeg) {
+    const bool negative = (others & window) != 0;
+    const double magnitude = static_cast<double>(hundredths) / 100.0;
+    value = negative ? -magnitude : magnitude;
+    if (mdeg != nullptr) *mdeg = static_cast<std::int32_t>(negative ? -10 * hundredths : 10 * hundredths);
+  };
+  field(static_cast<std::uint32_t>(_mm256_cvtsi256_si32(whole)), kThetaWindow.low, out.row.theta, &out.theta_mdeg);
+  field(static_cast<std::uint32_t>(_mm256_extract_epi32(whole, 1)), kPhiWindow.low, out.row.phi, &out.phi_mdeg);
+  field(static_cast<std::uint32_t>(_mm256_extract_epi32(whole, 5)), kTotalWindow.low, out.row.total, nullptr);
+  return true;
+}
+#endif
 
 }  // namespace
 
@@ -321,6 +401,22 @@ bool ReadNec2cRowByLayoutWith(RowScan scan, std::string_view line, PatternRow& r
       break;
   }
   return FitsLayout(masks) && ConvertFields(line.data(), row);
+}
+
+namespace {
+bool NoQuickReading(const char*, PatternRowInThousandths&) { return false; }
+}  // namespace
+
+QuickRowReading Nec2cQuickRowReading() {
+#if defined(SKYNOISE_ROW_AVX2)
+  if (__builtin_cpu_supports("avx2")) return ReadQuickAvx2;
+#endif
+  return NoQuickReading;
+}
+
+bool ReadNec2cRowQuick(const char* row, PatternRowInThousandths& out) {
+  static const QuickRowReading reading = Nec2cQuickRowReading();
+  return reading(row, out);
 }
 
 bool ReadNec2cRowByLayout(std::string_view line, PatternRow& row) {

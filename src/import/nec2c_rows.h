@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "import/text_fields.h"
@@ -63,5 +64,25 @@ enum class RowScan { kPortable, kSse2, kAvx2 };
 bool RowScanAvailable(RowScan scan);
 // As ReadNec2cRowByLayout, with the given way; false when the machine lacks it.
 bool ReadNec2cRowByLayoutWith(RowScan scan, std::string_view line, PatternRow& row);
+
+// A row as the reading by layout gives it, with THETA and PHI also in whole thousandths of a
+// degree: exactly the value's hundredths times ten, which is what rounding the value times 1000
+// to the nearest whole number gives.
+struct PatternRowInThousandths {
+  PatternRow row;
+  std::int32_t theta_mdeg = 0;
+  std::int32_t phi_mdeg = 0;
+};
+
+// The quick reading of the commonest rows: `row` points at kNec2cRowLength characters. True
+// only where ReadNec2cRowByLayout takes the row, with the same values; false for every row it
+// does not take, and for rows whose THETA, PHI or TOTAL have more whole digits than nec2c writes
+// for angles and gains (3 for THETA, 5 for PHI and TOTAL), and on machines without AVX2. Then
+// `out` is left as it was.
+bool ReadNec2cRowQuick(const char* row, PatternRowInThousandths& out);
+// The same reading as a function chosen once for the machine, for a caller that reads row
+// after row.
+using QuickRowReading = bool (*)(const char* row, PatternRowInThousandths& out);
+QuickRowReading Nec2cQuickRowReading();
 
 }  // namespace importer

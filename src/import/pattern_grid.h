@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "import/imported_pattern.h"
+
 namespace importer {
 
 // A checked grid: theta rows i * 180 / theta_intervals from 0 (the zenith) down to 180, or to
@@ -50,6 +52,26 @@ class PatternGrid {
   // of -999.99 or less, or minus infinity, means no power. Throws ImportError naming `line`
   // for angles or gains that are not numbers or lie out of range, and past kMaxPoints.
   void Add(double theta_deg, double phi_deg, double gain_dbi, long long line);
+
+  // What Add does with the commonest point, given its angles also in whole thousandths of a
+  // degree, as Add rounds them: a point in range on the line after the last point's, one step
+  // on in the last run of angles, with room left. False, with nothing changed, for any other
+  // point; then Add takes it.
+  bool AddContinuing(std::int32_t theta_mdeg, std::int32_t phi_mdeg, double gain_dbi, long long line) {
+    if (angle_runs_.empty() || line != next_line_ || gains_.size() == gains_.capacity() || gains_.size() >= kMaxPoints)
+      return false;
+    AngleRun& run = angle_runs_.back();
+    // The run's phi lies in 0 to 359.994 already, so an equal phi needs no wrapping; theta in
+    // 0 to 180 needs no turning round.
+    if (run.count < 2 || run.phi_mdeg != phi_mdeg || run.next_theta_mdeg != theta_mdeg ||
+        static_cast<std::uint32_t>(theta_mdeg) > 180'000U || !(gain_dbi <= 999.99))
+      return false;
+    next_line_ = line + 1;
+    run.next_theta_mdeg += run.step_mdeg;
+    ++run.count;
+    gains_.push_back(gain_dbi <= kNoPowerDbi ? kNoPowerDbi : gain_dbi);
+    return true;
+  }
 
   std::size_t Size() const { return gains_.size(); }
   bool Empty() const { return gains_.empty(); }

@@ -39,6 +39,23 @@ bool CheckLine(const std::string& line) {
     EXPECT_TRUE(SameBits(fast.theta, other.theta) && SameBits(fast.phi, other.phi) && SameBits(fast.total, other.total))
         << static_cast<int>(scan) << " '" << line << "'";
   }
+  // The quick reading takes only rows the layout reading takes, with the same values, and
+  // gives the angles in thousandths as rounding them the way PatternGrid::Add does.
+  if (line.size() == kNec2cRowLength) {
+    PatternRowInThousandths quick;
+    quick.row = {-7.0, -7.0, -7.0};
+    if (ReadNec2cRowQuick(line.data(), quick)) {
+      EXPECT_TRUE(fast_took) << "'" << line << "'";
+      EXPECT_TRUE(SameBits(fast.theta, quick.row.theta) && SameBits(fast.phi, quick.row.phi) &&
+                  SameBits(fast.total, quick.row.total))
+          << "'" << line << "': " << quick.row.theta << " " << quick.row.phi << " " << quick.row.total;
+      EXPECT_EQ(static_cast<long long>(std::nearbyint(quick.row.theta * 1000.0)), quick.theta_mdeg)
+          << "'" << line << "'";
+      EXPECT_EQ(static_cast<long long>(std::nearbyint(quick.row.phi * 1000.0)), quick.phi_mdeg) << "'" << line << "'";
+    } else {
+      EXPECT_TRUE(SameBits(quick.row.theta, -7.0)) << "a row not taken is left as it was: '" << line << "'";
+    }
+  }
   if (fast_took) {
     EXPECT_EQ(RowVerdict::kRow, general.kind) << "'" << line << "'";
     EXPECT_TRUE(SameBits(fast.theta, general.row.theta) && SameBits(fast.phi, general.row.phi) &&
@@ -72,6 +89,7 @@ TEST_F(Nec2cRows, LayoutReadingTakesEveryRowOfNec2csOutputWithTheSameValues) {
     ASSERT_FALSE(output.empty()) << deck;
     long long rows = 0;  // the rows of the RADIATION PATTERNS blocks
     long long taken = 0;
+    long long quick = 0;    // rows the quick reading takes
     bool in_block = false;  // after a DEGREES heading, up to the blank line
     for (const std::string& line : LinesOf(FileText(output))) {
       RowFields scratch;
@@ -80,11 +98,16 @@ TEST_F(Nec2cRows, LayoutReadingTakesEveryRowOfNec2csOutputWithTheSameValues) {
       if (in_block && !row) in_block = false;
       rows += in_block ? 1 : 0;
       taken += in_block && took ? 1 : 0;
+      PatternRowInThousandths values;
+      quick += in_block && line.size() == kNec2cRowLength && ReadNec2cRowQuick(line.data(), values) ? 1 : 0;
       EXPECT_FALSE(took && !row) << deck << ": '" << line << "'";
       if (line.starts_with(" DEGREES")) in_block = true;
     }
     EXPECT_GT(rows, 100) << deck;
     EXPECT_EQ(rows, taken) << deck << ": every pattern row nec2c writes is read by its layout";
+    if (RowScanAvailable(RowScan::kAvx2)) {
+      EXPECT_EQ(rows, quick) << deck << ": and by the quick reading";
+    }
   }
 }
 

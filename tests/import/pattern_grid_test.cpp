@@ -448,6 +448,87 @@ TEST(PatternGrid, RoomGivenHoldsThePointsAfresh) {
   EXPECT_EQ(1u, busy.Size());
 }
 
+// AddContinuing takes a point only where Add would do the same with it: the same grid, or the
+// same refusal naming the same line, whichever points it takes and leaves to Add.
+TEST(PatternGrid, AddContinuingLeavesThePointsAsAddWould) {
+  const Gain smooth = [](double theta, double phi) {
+    return std::round(100 * (8 * std::sin(theta / 40) * std::cos(std::fmod(phi, 360.0) / 25) - 4)) / 100;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Point> points;
+    std::vector<long long> lines;  // line i + 1 for point i where empty
+  };
+  const std::vector<Point> sphere = PhiByPhi(5, 5, 355, smooth);
+  const auto changed = [&](std::size_t at, const std::function<void(Point&)>& change) {
+    std::vector<Point> points = sphere;
+    change(points[at]);
+    return points;
+  };
+  std::vector<Point> missing = sphere;
+  missing.erase(missing.begin() + 500);
+  std::vector<long long> skipping;
+  for (std::size_t i = 0; i < sphere.size(); ++i) skipping.push_back(static_cast<long long>(i < 500 ? i + 1 : i + 2));
+  std::vector<long long> repeating(sphere.size(), 7);
+  std::vector<Point> twice_after_skip = missing;
+  twice_after_skip[603].theta -= 5;
+  std::vector<Point> twice_on_one_line = sphere;
+  twice_on_one_line[203].theta -= 5;
+  // Each phi from theta 5 down to the zenith, then on from theta 10.
+  std::vector<Point> zenith_second;
+  for (const Point& p : sphere)
+    zenith_second.push_back({p.theta == 0 ? 5.0 : p.theta == 5 ? 0.0 : p.theta, p.phi, p.gain});
+  std::vector<Point> floors = sphere;
+  for (std::size_t i = 0; i < floors.size(); i += 3) floors[i].gain = i % 2 == 0 ? -999.99 : -1500.0;
+  const Case cases[] = {
+      {"a 5-degree sphere phi by phi", sphere, {}},
+      {"the same theta by theta", GridPoints(5, 5, smooth), {}},
+      {"a point missing, the lines going on", missing, {}},
+      {"a point missing with its line", missing, skipping},
+      {"every point on one line", sphere, repeating},
+      {"a point given twice after the lines skip one", twice_after_skip, skipping},
+      {"every point on one line, one given twice", twice_on_one_line, repeating},
+      {"the zenith second in each run", zenith_second, {}},
+      {"runs past theta 180", PhiByPhi(5, 5, 355, smooth, 0, 190), {}},
+      {"theta from -180", PhiByPhi(5, 5, 175, smooth, -180, 180), {}},
+      {"phi 360 and phi 720", PhiByPhi(5, 360, 720, smooth), {}},
+      {"a gain beyond 999.99 in a run", changed(300, [](Point& p) { p.gain = 1000.0; }), {}},
+      {"a NaN gain in a run", changed(301, [](Point& p) { p.gain = NAN; }), {}},
+      {"an infinite gain in a run", changed(302, [](Point& p) { p.gain = -INFINITY; }), {}},
+      {"gains at and below the floor", floors, {}},
+      {"a theta off its run's step", changed(200, [](Point& p) { p.theta += 2.5; }), {}},
+      {"a phi off its run's", changed(250, [](Point& p) { p.phi = 7.5; }), {}},
+      {"a theta given twice in a run", changed(203, [](Point& p) { p.theta -= 5; }), {}},
+  };
+  long long taken = 0;
+  for (const Case& c : cases) {
+    const auto outcome = [&](bool continuing) {
+      PatternGrid grid;
+      std::string text;
+      try {
+        for (std::size_t i = 0; i < c.points.size(); ++i) {
+          const Point& p = c.points[i];
+          const long long line = c.lines.empty() ? static_cast<long long>(i + 1) : c.lines[i];
+          const auto mdeg = [](double degrees) { return static_cast<std::int32_t>(std::nearbyint(degrees * 1000.0)); };
+          if (continuing && grid.AddContinuing(mdeg(p.theta), mdeg(p.phi), p.gain, line)) {
+            ++taken;
+            continue;
+          }
+          grid.Add(p.theta, p.phi, p.gain, line);
+        }
+        const SourceGrid source = grid.Finish(1, static_cast<long long>(c.points.size()));
+        text = source.Description();
+        for (const double dbi : source.gain_dbi) text += " " + std::to_string(std::bit_cast<std::uint64_t>(dbi));
+      } catch (const ImportError& error) {
+        text = error.what();
+      }
+      return text;
+    };
+    EXPECT_EQ(outcome(false), outcome(true)) << c.name;
+  }
+  EXPECT_GT(taken, 10'000);
+}
+
 TEST(PatternGrid, HoldsAtMostItsLimitOfPoints) {
   PatternGrid grid;
   for (std::size_t i = 0; i < PatternGrid::kMaxPoints; ++i) grid.Add(10, 10, 0, 1);
@@ -458,6 +539,21 @@ TEST(PatternGrid, HoldsAtMostItsLimitOfPoints) {
     EXPECT_EQ("line 99: more than 1200000 points for one pattern: grids finer than a quarter of a degree are not read",
               std::string(error.what()));
   }
+  // The same limit where the points continue one run of angles line after line.
+  PatternGrid run;
+  run.Add(10, 10, 0, 1);
+  run.Add(10, 10, 0, 2);
+  long long taken = 0;
+  for (long long line = 3; run.Size() < PatternGrid::kMaxPoints; ++line) {
+    if (run.AddContinuing(10'000, 10'000, 0, line)) {
+      ++taken;
+    } else {
+      run.Add(10, 10, 0, line);  // where the points fill their room
+    }
+  }
+  EXPECT_GT(taken, 1'000'000);
+  EXPECT_FALSE(run.AddContinuing(10'000, 10'000, 0, PatternGrid::kMaxPoints + 1));
+  EXPECT_THROW(run.Add(10, 10, 0, PatternGrid::kMaxPoints + 1), ImportError);
 }
 
 }  // namespace
