@@ -1,8 +1,11 @@
 #include "import/resample.h"
 
 #include <algorithm>
+#include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -13,6 +16,15 @@
 
 namespace importer {
 namespace {
+
+// The nearest whole number to x for |x| below 2^51, as nearbyint gives it: adding and taking
+// away 1.5 * 2^52 rounds the fraction away. Larger values come back beyond 2^50.
+double NearestWhole(double x) {
+  constexpr double kShifter = 0x1.8p52;
+  // Where doubles are worked out in wider registers (x87), the sum would not be rounded.
+  if (FLT_EVAL_METHOD != 0) return std::nearbyint(x);
+  return (x + kShifter) - kShifter;
+}
 
 // The highest gain an export may give. An interpolant may rise above its samples, but the
 // table holds no more than this.
@@ -201,7 +213,15 @@ void FillFromGrid(const SourceGrid& grid, ImportedPattern& pattern) {
 }
 
 void FillFromTableOrder(const SourceGrid& grid, std::vector<double>&& table, ImportedPattern& pattern) {
-  for (std::size_t k = 1; k < table.size(); ++k) table[k] = RoundToTable(table[k]);
+  for (std::size_t k = 1; k < table.size(); ++k) {
+    // Most gains are some cents' value already, as the export wrote them, and keep their bits.
+    // (Negative zero gives cents of +0, whose value has other bits: it is rounded to +0.)
+    const double dbi = table[k];
+    const double cents = NearestWhole(dbi * 100.0);
+    if (!(cents >= -99'999.0 && cents <= 99'999.0 &&
+          std::bit_cast<std::uint64_t>(cents / 100.0) == std::bit_cast<std::uint64_t>(dbi)))
+      table[k] = RoundToTable(dbi);
+  }
   pattern.tot_db = std::move(table);
   pattern.source_grid = grid.Description();
   pattern.resampling = ResamplingText(ResampledPower{});
