@@ -27,9 +27,7 @@ bool LineReader::Refill() {
     at_end_ = true;
     return false;
   }
-  // One search of the block for a zero byte instead of one per line.
-  const void* zero = std::memchr(buffer_.get(), '\0', end_);
-  zero_at_ = zero == nullptr ? end_ : static_cast<std::size_t>(static_cast<const char*>(zero) - buffer_.get());
+  zero_searched_ = false;
   if (!started_) {
     started_ = true;
     // Old Macintosh files end their lines with a lone CR; everything else has LF.
@@ -85,7 +83,14 @@ bool LineReader::Next(std::string_view& line) {
     }
     if (separator_ == '\n' && !text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (text.data() == start) {
-      // The line lies whole in the block, after any zero byte of the lines before it.
+      // The line lies whole in the block, after any zero byte of the lines before it. One search
+      // of the block for a zero byte instead of one per line, made when Next first needs it: a
+      // block whose lines are all taken by TakePeeked is never searched.
+      if (!zero_searched_) {
+        const void* zero = std::memchr(buffer_.get(), '\0', end_);
+        zero_at_ = zero == nullptr ? end_ : static_cast<std::size_t>(static_cast<const char*>(zero) - buffer_.get());
+        zero_searched_ = true;
+      }
       if (zero_at_ < line_begin + length) ThrowZeroByte();
       if (text.size() > kMaxLineBytes) ThrowTooLong();
     } else {

@@ -67,8 +67,9 @@ class LineReader {
   std::size_t buffer_bytes_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
-  std::size_t zero_at_ = 0;  // the first zero byte of the block, end_ when it holds none
-  std::string carry_;        // a line that straddles a refill
+  std::size_t zero_at_ = 0;     // the first zero byte of the block, end_ when it holds none
+  bool zero_searched_ = false;  // zero_at_ is known for this block
+  std::string carry_;           // a line that straddles a refill
   long long line_number_ = 0;
   char separator_ = '\n';
   bool started_ = false;
