@@ -1,9 +1,9 @@
 // The nec2c reader on arbitrary bytes: refusals are ImportErrors, patterns are well-formed.
 //
-// Then a 15-degree sphere written as nec2c lays its rows out, its gains and a few damaged bytes
-// taken from the input: every row read quickly must give what the reading by layout and the
-// general reading give, and the whole output read through a buffer that holds its rows whole
-// (read where they lie) must give what a buffer of a few bytes gives (read line by line).
+// Then a 15-degree sphere written as nec2c lays its rows out (whole when the first byte is from
+// 0xE0), its gains and up to 8 damaged bytes taken from the input: every row read quickly must give what the reading by
+// layout and the general reading give, and the whole output read through a buffer that holds its rows whole (read where
+// they lie) must give what a buffer of a few bytes gives (read line by line).
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -65,7 +65,9 @@ std::string Outcome(const std::string& text, std::size_t buffer_bytes) {
 }
 
 // The sphere's text, its gains and its damage from the input.
-std::string Sphere(const std::uint8_t* data, std::size_t size, std::vector<std::string>& rows) {
+// Unless `whole`, one row is left out, so that the grid is refused (naming lines) before the
+// costly resampling.
+std::string Sphere(const std::uint8_t* data, std::size_t size, bool whole, std::vector<std::string>& rows) {
   std::string text =
       " - - - RADIATION PATTERNS - - -\n\n"
       " ---- ANGLES -----     ----- POWER GAINS -----\n"
@@ -83,15 +85,18 @@ std::string Sphere(const std::uint8_t* data, std::size_t size, std::vector<std::
       std::snprintf(row, sizeof row, " %7.2f %9.2f %9.2f %8.2f %8.2f %11.4f %9.2f %-6s  %11.4E %9.2f %11.4E %9.2f",
                     theta * 1.0, phi * 1.0, total - 3.0, total - 1.5, total, 0.0, 90.0, b % 3 == 0 ? "" : "LINEAR",
                     1e-3, 45.0, 2e-2, -45.0);
-      rows.emplace_back(row);
+      if (whole || theta != 90 || phi != 180) rows.emplace_back(row);
     }
   }
-  // Damage: (row, column, byte) from what is left of the input.
-  for (std::size_t left = size > k ? (size - k) / 3 : 0; left > 0; --left) {
-    std::string& row = rows[next() % rows.size()];
-    const unsigned column = next();
-    const char byte = static_cast<char>(next());
-    if (column < row.size()) row[column] = byte;
+  // Damage: up to 8 times (row, column, byte) from the input's first bytes; a byte from 0x80
+  // picks one of the characters that matter to the layout.
+  static constexpr char kAlphabet[] = " -+.0123456789EeALRZx\t\r\n";
+  for (std::size_t at = 0; at + 2 < size && at < 24; at += 3) {
+    std::string& row = rows[data[at] * 7 % rows.size()];
+    const unsigned column = data[at + 1] % 120;
+    const std::uint8_t byte = data[at + 2];
+    if (column < row.size())
+      row[column] = byte >= 0x80 ? kAlphabet[byte % (sizeof kAlphabet - 1)] : static_cast<char>(byte);
   }
   for (const std::string& row : rows) text += row + "\n";
   text += "\n AVERAGE POWER GAIN=  1.0000E+00       SOLID ANGLE USED IN AVERAGING=(+4.0000)*PI STERADIANS\n";
@@ -106,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   if (size == 0) return 0;
   std::vector<std::string> rows;
-  const std::string text = Sphere(data + 1, size - 1, rows);
+  const std::string text = Sphere(data + 1, size - 1, (data[0] & 0xE0) == 0xE0, rows);
   for (const std::string& row : rows) CheckRow(row);
   Check(Outcome(text, 4 + data[0] % 64) == Outcome(text, importer::kLineBufferBytes));
   return 0;
