@@ -176,10 +176,12 @@ class TableFile {
     const char* end = nullptr;
     int pair_partner = kNoPartner;  // the byte that completes the last line end; kNoPartner: none
     long long lines = 0;            // lines taken from the run
+    long long fill = 0;             // which filling of the buffer the bytes are (the bytes read before them)
   };
   static constexpr int kNoPartner = 256;  // no byte equals it
   InPlace TakeInPlace() const {
-    return {next_, end_, pair_partner_ == 0 ? kNoPartner : static_cast<unsigned char>(pair_partner_), 0};
+    return {next_, end_, pair_partner_ == 0 ? kNoPartner : static_cast<unsigned char>(pair_partner_), 0,
+            bytes_read_};
   }
   void GiveBack(const InPlace& run) {
     next_ = run.next;
@@ -200,6 +202,40 @@ class TableFile {
     run.next = stop + 1;
     ++run.lines;
     return true;
+  }
+
+  // Lines of one length, each with the same line end, lie at a fixed stride: those of a table
+  // written by one program. Once their places are checked, a line is taken without a search.
+  struct Strided {
+    const char* next = nullptr;  // the next line's first byte
+    std::size_t stride = 0;      // from one line's first byte to the next one's
+    std::size_t kept = 0;        // the line's length, cut to kKeptColumns
+    std::size_t past_end = 0;    // from a line's first byte to the byte after its CR or LF
+    int pair_partner = kNoPartner;
+    int count = 0;              // lines left
+    long long failed_fill = -1;  // the filling of the buffer where fewer than two lines were found
+  };
+  // The next `most` lines of the run, up to the first that differs, that lie at the stride of the
+  // first one, with nothing but bytes from 27 to 127 before the line end, all whole in the run:
+  // exactly the lines ReadLineInPlace would give, from the same places. When there are fewer
+  // than two, a further search is not worth it in this filling of the buffer: `failed_fill` is
+  // set to it. (The run is taken by value, so that the caller's may stay in registers.)
+  static Strided FindStride(InPlace run, int most);
+  // The next line of the run, at its place in the stride when one is laid out (looked for when
+  // the last is used up), otherwise as ReadLineInPlace gives it.
+  static bool ReadLineInPlace(InPlace& run, Strided& lines, int most, std::string_view& text) {
+    if (lines.count == 0 && run.fill != lines.failed_fill) [[unlikely]]
+      lines = FindStride(run, most);
+    if (lines.count > 0) {
+      --lines.count;
+      text = {lines.next, lines.kept};
+      run.next = lines.next + lines.past_end;
+      run.pair_partner = lines.pair_partner;
+      lines.next += lines.stride;
+      ++run.lines;
+      return true;
+    }
+    return ReadLineInPlace(run, text);
   }
 
  private:

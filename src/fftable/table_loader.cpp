@@ -70,16 +70,16 @@ LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, 
     ReadOrRaise();
 
     builder.BeginSlice(theta);
-    // The gain field of the slice's last line that took the shortcut, while the line just
-    // before is that line: the same ten columns give the same gain, so a run of equal gains
-    // (a pattern's floor, the poles, a symmetric beam) is read and weighed only once.
+    // The gain field of the slice's last line that took the shortcut, while the line just before
+    // is that line: the same ten columns give the same gain, so a run of equal gains is weighed once.
     GainColumns last_gain{};
     bool last_took_shortcut = false;
-    // The data lines skip the stop check, and those that lie whole in the buffer are read in place.
+    // The data lines skip the stop check; those that lie whole in the buffer are read in place.
     FFTabStep_ = kStepDataLine;
+    TableFile::Strided strided;  // their places, while they lie at a fixed stride
     TableFile::InPlace run = TakeInPlace();
     for (int azimuth = 0; azimuth <= kLastAzimuth; ++azimuth) {
-      if (!TableFile::ReadLineInPlace(run, text)) text = ReadOrRaise(run);
+      if (!TableFile::ReadLineInPlace(run, strided, kLastAzimuth + 1 - azimuth, text)) text = ReadOrRaise(run);
 
       if (text.size() >= kGainLastColumn) {
         const GainColumns gain = GainColumnsOf(text);
