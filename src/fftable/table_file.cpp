@@ -46,7 +46,8 @@ std::size_t CountTextBytesSse2(const char* p, std::size_t blocks) {
   };
   __m128i sum = _mm_setzero_si128();
   for (const char* const stop = p + blocks * 64; p < stop; p += 64)
-    sum = _mm_sub_epi8(sum, _mm_add_epi8(_mm_add_epi8(marks(p), marks(p + 16)), _mm_add_epi8(marks(p + 32), marks(p + 48))));
+    sum = _mm_sub_epi8(sum,
+                       _mm_add_epi8(_mm_add_epi8(marks(p), marks(p + 16)), _mm_add_epi8(marks(p + 32), marks(p + 48))));
   const __m128i halves = _mm_sad_epu8(sum, _mm_setzero_si128());
   return static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
          static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
@@ -105,7 +106,7 @@ TableFile::Strided TableFile::FindStride(InPlace run, int most) {
   // The first line's end, as ReadLineInPlace finds it.
   const char* stop = FindLowByte(first, end);
   if (stop == nullptr)
-    for (stop = first; stop < end && static_cast<signed char>(*stop) > kEndOfFileMark;) ++stop;
+    for (stop = first; stop<end&& static_cast<signed char>(*stop)> kEndOfFileMark;) ++stop;
   if (stop == end || (*stop != '\r' && *stop != '\n')) {
     lines.failed_fill = run.fill;
     return lines;

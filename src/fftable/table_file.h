@@ -180,8 +180,7 @@ class TableFile {
   };
   static constexpr int kNoPartner = 256;  // no byte equals it
   InPlace TakeInPlace() const {
-    return {next_, end_, pair_partner_ == 0 ? kNoPartner : static_cast<unsigned char>(pair_partner_), 0,
-            bytes_read_};
+    return {next_, end_, pair_partner_ == 0 ? kNoPartner : static_cast<unsigned char>(pair_partner_), 0, bytes_read_};
   }
   void GiveBack(const InPlace& run) {
     next_ = run.next;
@@ -212,7 +211,7 @@ class TableFile {
     std::size_t kept = 0;        // the line's length, cut to kKeptColumns
     std::size_t past_end = 0;    // from a line's first byte to the byte after its CR or LF
     int pair_partner = kNoPartner;
-    int count = 0;              // lines left
+    int count = 0;               // lines left
     long long failed_fill = -1;  // the filling of the buffer where fewer than two lines were found
   };
   // The next `most` lines of the run, up to the first that differs, that lie at the stride of the
