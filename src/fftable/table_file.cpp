@@ -105,8 +105,10 @@ TableFile::Strided TableFile::FindStride(InPlace run, int most) {
   if (static_cast<unsigned char>(*first) == run.pair_partner) ++first;
   // The first line's end, as ReadLineInPlace finds it.
   const char* stop = FindLowByte(first, end);
-  if (stop == nullptr)
-    for (stop = first; stop<end&& static_cast<signed char>(*stop)> kEndOfFileMark;) ++stop;
+  if (stop == nullptr) {
+    stop = first;
+    while (stop != end && static_cast<signed char>(*stop) > kEndOfFileMark) ++stop;
+  }
   if (stop == end || (*stop != '\r' && *stop != '\n')) {
     lines.failed_fill = run.fill;
     return lines;
