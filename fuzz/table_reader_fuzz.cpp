@@ -80,18 +80,22 @@ std::vector<std::string> LinesAtStrideFirst(std::string_view bytes, std::size_t 
       if (fftable::TableFile::ReadLineInPlace(run, laid, slice - j, text)) {
         lines.emplace_back(text);
       } else {
-        file.GiveBack(run);
+        file.GiveBack(run);  // settled: the stride gave no line
         more = file.ReadLine(line);
         if (!more) break;
         lines.emplace_back(line.Text());
         run = file.TakeInPlace();
       }
       if (j % 7 == 3) {
+        fftable::TableFile::Settle(run, laid);
         file.GiveBack(run);
         run = file.TakeInPlace();
       }
     }
-    if (more) file.GiveBack(run);
+    if (more) {
+      fftable::TableFile::Settle(run, laid);
+      file.GiveBack(run);
+    }
   }
   counted = file.LinesRead();
   return lines;

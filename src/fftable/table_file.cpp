@@ -146,6 +146,7 @@ TableFile::Strided TableFile::FindStride(InPlace run, int most) {
   lines.past_end = length + 1;
   lines.pair_partner = static_cast<unsigned char>(partner);
   lines.count = static_cast<int>(count);
+  lines.settled_count = lines.count;
   return lines;
 }
 

@@ -95,7 +95,7 @@ LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, 
       bool decimal_comma = false;
       if (ReadFixedGain(text, hundredths, decimal_comma)) {
         if (decimal_comma && theta == kFirstTheta && azimuth == 0) {
-          GiveBack(run);
+          GiveBack(run, strided);
           observer.CommasFound();
           run = TakeInPlace();
         }
@@ -103,7 +103,7 @@ LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, 
         last_took_shortcut = true;
         continue;
       }
-      GiveBack(run);
+      GiveBack(run, strided);
       std::string_view field = TotDbField(text);
       const int comma = CommaPosition(field);
       if (IsDecimalCommaPosition(comma) && theta == kFirstTheta && azimuth == 0) observer.CommasFound();
@@ -114,7 +114,7 @@ LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, 
       builder.Add(azimuth, tot_db);
       run = TakeInPlace();
     }
-    GiveBack(run);
+    GiveBack(run, strided);
     observer.SliceRead(theta);
   }
 
@@ -169,6 +169,11 @@ TableFile::InPlace TableLoader::TakeInPlace() const {
   // Lines kept by a one-pass read come first: a run without bytes sends them through ReadOrRaise.
   if (replay_next_ < replay_count_) run.end = run.next;
   return run;
+}
+
+void TableLoader::GiveBack(TableFile::InPlace& run, TableFile::Strided& strided) {
+  TableFile::Settle(run, strided);
+  GiveBack(run);
 }
 
 void TableLoader::GiveBack(TableFile::InPlace& run) {

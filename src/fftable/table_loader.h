@@ -129,6 +129,8 @@ class TableLoader {
   // the run cannot give, without the stop check, and takes the run again.
   TableFile::InPlace TakeInPlace() const;
   void GiveBack(TableFile::InPlace& run);
+  // The same for a run whose lines may come from a stride.
+  void GiveBack(TableFile::InPlace& run, TableFile::Strided& strided);
   std::string_view ReadOrRaise(TableFile::InPlace& run, std::source_location where = std::source_location::current());
 
   TableFile file_;

@@ -201,18 +201,22 @@ std::vector<std::string> LinesAtStrideFirst(std::string_view bytes, std::size_t 
           ++strided;
         lines.emplace_back(text);
       } else {
-        file.GiveBack(run);
+        file.GiveBack(run);  // settled: the stride gave no line
         more = file.ReadLine(line);
         if (!more) break;
         lines.emplace_back(line.Text());
         run = file.TakeInPlace();
       }
       if (j % 5 == 2) {
+        TableFile::Settle(run, laid);
         file.GiveBack(run);
         run = file.TakeInPlace();
       }
     }
-    if (more) file.GiveBack(run);
+    if (more) {
+      TableFile::Settle(run, laid);
+      file.GiveBack(run);
+    }
   }
   counted = file.LinesRead();
   return lines;
