@@ -4,7 +4,8 @@
 // that straddle a refill are tried too; the rest is the file. The lines must match a plain
 // reading of the line-end rules, and every field must read as the text-to-number rule reads it.
 // A second reading takes every line it can in place, as the loader takes a slice's data lines,
-// and the rest through ReadLine: it must give the very same lines and count.
+// and the rest through ReadLine; a third one first takes the lines that lie at a fixed stride.
+// Both must give the very same lines and count.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +64,43 @@ std::vector<std::string> LinesInPlaceFirst(std::string_view bytes, std::size_t c
   return lines;
 }
 
+// Every line as the loader reads a slice's data lines, `slice` lines at a time with a new stride
+// for each: those it can at their stride or in place, the rest through ReadLine, the run given
+// back and taken again now and then, as around an observer's call.
+std::vector<std::string> LinesAtStrideFirst(std::string_view bytes, std::size_t chunk, int slice, long long& counted) {
+  fftable::TableFile file;
+  file.OpenMemory(bytes, chunk);
+  std::vector<std::string> lines;
+  fftable::TableLine line;
+  for (bool more = true; more;) {
+    fftable::TableFile::Strided laid;
+    fftable::TableFile::InPlace run = file.TakeInPlace();
+    for (int j = 0; j < slice; ++j) {
+      std::string_view text;
+      if (fftable::TableFile::ReadLineInPlace(run, laid, slice - j, text)) {
+        lines.emplace_back(text);
+      } else {
+        file.GiveBack(run);  // settled: the stride gave no line
+        more = file.ReadLine(line);
+        if (!more) break;
+        lines.emplace_back(line.Text());
+        run = file.TakeInPlace();
+      }
+      if (j % 7 == 3) {
+        fftable::TableFile::Settle(run, laid);
+        file.GiveBack(run);
+        run = file.TakeInPlace();
+      }
+    }
+    if (more) {
+      fftable::TableFile::Settle(run, laid);
+      file.GiveBack(run);
+    }
+  }
+  counted = file.LinesRead();
+  return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -94,5 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   long long counted = 0;
   if (LinesInPlaceFirst(bytes, chunk, counted) != lines || counted != static_cast<long long>(lines.size()))
     std::abort();
+  for (const int slice : {1 + static_cast<int>(size % 16), 361}) {
+    if (LinesAtStrideFirst(bytes, chunk, slice, counted) != lines || counted != static_cast<long long>(lines.size()))
+      std::abort();
+  }
   return 0;
 }

@@ -12,6 +12,10 @@
 
 #include "runtime/errors.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace fftable {
 namespace {
 
@@ -32,7 +36,119 @@ bool IsSocket(std::string_view path) {
   return ::stat(std::string(path).c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
+#if defined(__SSE2__)
+// The bytes from 27 to 127 in `blocks` blocks of 64 bytes from `p`, at most 63 blocks (each byte
+// of the sum counts up to 252 marks before the sums are added up).
+std::size_t CountTextBytesSse2(const char* p, std::size_t blocks) {
+  const __m128i limit = _mm_set1_epi8(kEndOfFileMark);
+  const auto marks = [&](const char* at) {  // -1 in each byte from 27 to 127 (signed bytes: above 26)
+    return _mm_cmpgt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), limit);
+  };
+  __m128i sum = _mm_setzero_si128();
+  for (const char* const stop = p + blocks * 64; p < stop; p += 64)
+    sum = _mm_sub_epi8(sum,
+                       _mm_add_epi8(_mm_add_epi8(marks(p), marks(p + 16)), _mm_add_epi8(marks(p + 32), marks(p + 48))));
+  const __m128i halves = _mm_sad_epu8(sum, _mm_setzero_si128());
+  return static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
+         static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SKYNOISE_TEXT_AVX2 1
+// The same, 32 bytes at a time.
+__attribute__((target("avx2"))) std::size_t CountTextBytesAvx2(const char* p, std::size_t blocks) {
+  const __m256i limit = _mm256_set1_epi8(kEndOfFileMark);
+  const auto marks = [&](const char* at) __attribute__((target("avx2"))) {
+    return _mm256_cmpgt_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), limit);
+  };
+  __m256i sum = _mm256_setzero_si256();
+  for (const char* const stop = p + blocks * 64; p < stop; p += 64)
+    sum = _mm256_sub_epi8(sum, _mm256_add_epi8(marks(p), marks(p + 32)));
+  const __m256i quarters = _mm256_sad_epu8(sum, _mm256_setzero_si256());
+  const __m128i halves = _mm_add_epi64(_mm256_castsi256_si128(quarters), _mm256_extracti128_si256(quarters, 1));
+  return static_cast<std::size_t>(_mm_cvtsi128_si64(halves)) +
+         static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
+}
+#endif
+
+// The bytes from 27 to 127 among `size` bytes from `p`: the lines of a stride hold no other
+// bytes but their line ends.
+std::size_t CountTextBytes(const char* p, std::size_t size) {
+  const char* const end = p + size;
+  std::size_t count = 0;
+#if defined(__SSE2__)
+#if defined(SKYNOISE_TEXT_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+#endif
+  while (end - p >= 64) {
+    const std::size_t blocks = std::min<std::size_t>(static_cast<std::size_t>(end - p) / 64, 63);
+#if defined(SKYNOISE_TEXT_AVX2)
+    count += avx2 ? CountTextBytesAvx2(p, blocks) : CountTextBytesSse2(p, blocks);
+#else
+    count += CountTextBytesSse2(p, blocks);
+#endif
+    p += blocks * 64;
+  }
+#endif
+  for (; p < end; ++p) count += static_cast<signed char>(*p) > kEndOfFileMark ? 1 : 0;
+  return count;
+}
+
 }  // namespace
+
+TableFile::Strided TableFile::FindStride(InPlace run, int most) {
+  Strided lines;
+  const char* first = run.next;
+  const char* const end = run.end;
+  if (end - first < 1 || most < 1) return lines;  // nothing to look at in this run
+  if (static_cast<unsigned char>(*first) == run.pair_partner) ++first;
+  // The first line's end, as ReadLineInPlace finds it.
+  const char* stop = FindLowByte(first, end);
+  if (stop == nullptr) {
+    stop = first;
+    while (stop != end && static_cast<signed char>(*stop) > kEndOfFileMark) ++stop;
+  }
+  if (stop == end || (*stop != '\r' && *stop != '\n')) {
+    lines.failed_fill = run.fill;
+    return lines;
+  }
+  const std::size_t length = static_cast<std::size_t>(stop - first);
+  const char line_end = *stop;
+  const char partner = line_end == '\r' ? '\n' : '\r';
+  const bool pair = end - stop >= 2 && stop[1] == partner;
+  const std::size_t stride = length + (pair ? 2 : 1);
+  const std::size_t whole = std::min(static_cast<std::size_t>(most), static_cast<std::size_t>(end - first) / stride);
+  // Every line end where the stride puts it...
+  std::size_t count = 1;
+  if (pair) {
+    std::uint16_t wanted = 0;
+    std::memcpy(&wanted, stop, sizeof wanted);
+    const auto differs = [wanted](const char* at) {
+      std::uint16_t found = 0;
+      std::memcpy(&found, at, sizeof found);
+      return found ^ wanted;
+    };
+    const char* at = stop + stride;
+    for (; count + 4 <= whole; count += 4, at += 4 * stride)
+      if ((differs(at) | differs(at + stride) | differs(at + 2 * stride) | differs(at + 3 * stride)) != 0) break;
+    for (; count < whole && differs(at) == 0; ++count) at += stride;
+  } else {
+    for (const char* at = stop + stride; count < whole && *at == line_end; ++count) at += stride;
+  }
+  // ...and no other byte below 27 or above 127 among them: then each line ends there.
+  if (CountTextBytes(first, count * stride) != count * length) count = 0;
+  if (count < 2) lines.failed_fill = run.fill;
+  if (count == 0) return lines;
+  lines.next = first;
+  lines.stride = stride;
+  lines.kept = std::min(length, kKeptColumns);
+  lines.past_end = length + 1;
+  lines.pair_partner = static_cast<unsigned char>(partner);
+  lines.count = static_cast<int>(count);
+  lines.settled_count = lines.count;
+  return lines;
+}
 
 int OpenErrorNumber(int error_code, std::string_view path) {
   switch (error_code) {

@@ -176,10 +176,11 @@ class TableFile {
     const char* end = nullptr;
     int pair_partner = kNoPartner;  // the byte that completes the last line end; kNoPartner: none
     long long lines = 0;            // lines taken from the run
+    long long fill = 0;             // which filling of the buffer the bytes are (the bytes read before them)
   };
   static constexpr int kNoPartner = 256;  // no byte equals it
   InPlace TakeInPlace() const {
-    return {next_, end_, pair_partner_ == 0 ? kNoPartner : static_cast<unsigned char>(pair_partner_), 0};
+    return {next_, end_, pair_partner_ == 0 ? kNoPartner : static_cast<unsigned char>(pair_partner_), 0, bytes_read_};
   }
   void GiveBack(const InPlace& run) {
     next_ = run.next;
@@ -199,6 +200,49 @@ class TableFile {
     run.pair_partner = *stop == '\r' ? '\n' : '\r';
     run.next = stop + 1;
     ++run.lines;
+    return true;
+  }
+
+  // Lines of one length, each with the same line end, lie at a fixed stride: those of a table
+  // written by one program. Once their places are checked, a line is taken without a search, and
+  // the run is brought up to the lines taken only when it is looked at (Settle).
+  struct Strided {
+    const char* next = nullptr;  // the next line's first byte
+    std::size_t stride = 0;      // from one line's first byte to the next one's
+    std::size_t kept = 0;        // the line's length, cut to kKeptColumns
+    std::size_t past_end = 0;    // from a line's first byte to the byte after its CR or LF
+    int pair_partner = kNoPartner;
+    int count = 0;               // lines left
+    int settled_count = 0;       // lines left when the run was last brought up to them
+    long long failed_fill = -1;  // the filling of the buffer where fewer than two lines were found
+  };
+  // The next `most` lines of the run, up to the first that differs, that lie at the stride of the
+  // first one, with nothing but bytes from 27 to 127 before the line end, all whole in the run:
+  // exactly the lines ReadLineInPlace would give, from the same places. When there are fewer
+  // than two, a further search is not worth it in this filling of the buffer: `failed_fill` is
+  // set to it. (The run is taken by value, so that the caller's may stay in registers.)
+  static Strided FindStride(InPlace run, int most);
+  // Brings the run up to the lines taken from the stride: it must be settled before it is given
+  // back or read from otherwise.
+  static void Settle(InPlace& run, Strided& lines) {
+    if (lines.settled_count == lines.count) return;
+    run.next = lines.next - lines.stride + lines.past_end;
+    run.pair_partner = lines.pair_partner;
+    run.lines += lines.settled_count - lines.count;
+    lines.settled_count = lines.count;
+  }
+  // The next line of the run, at its place in the stride when one is laid out (looked for when
+  // the last is used up), otherwise, the run settled, as ReadLineInPlace gives it.
+  static bool ReadLineInPlace(InPlace& run, Strided& lines, int most, std::string_view& text) {
+    if (lines.count == 0) [[unlikely]] {
+      Settle(run, lines);
+      if (run.fill == lines.failed_fill) return ReadLineInPlace(run, text);
+      lines = FindStride(run, most);
+      if (lines.count == 0) return ReadLineInPlace(run, text);
+    }
+    --lines.count;
+    text = {lines.next, lines.kept};
+    lines.next += lines.stride;
     return true;
   }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -71,8 +72,17 @@ inline bool ReadFixedGain(std::string_view line, long& hundredths, bool& comma) 
     negative = f[i] == '-';
     --i;
   }
-  for (; i >= 0; --i)
-    if (f[i] != ' ') return false;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Blanks in the field's first i + 1 bytes (fewer than eight): one test of its first eight.
+    static_assert(kMark - 1 < sizeof(std::uint64_t));
+    std::uint64_t head = 0;
+    std::memcpy(&head, f, sizeof head);
+    const std::uint64_t blanks = (std::uint64_t{1} << (8 * (i + 1))) - 1;
+    if (((head ^ 0x2020202020202020ULL) & blanks) != 0) return false;
+  } else {
+    for (; i >= 0; --i)
+      if (f[i] != ' ') return false;
+  }
   value = value * 100 + d8 * 10 + d9;
   if (value > kMaxExactHundredths) return false;
   hundredths = negative ? -value : value;

@@ -70,16 +70,16 @@ LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, 
     ReadOrRaise();
 
     builder.BeginSlice(theta);
-    // The gain field of the slice's last line that took the shortcut, while the line just
-    // before is that line: the same ten columns give the same gain, so a run of equal gains
-    // (a pattern's floor, the poles, a symmetric beam) is read and weighed only once.
+    // The gain field of the slice's last line that took the shortcut, while the line just before
+    // is that line: the same ten columns give the same gain, so a run of equal gains is weighed once.
     GainColumns last_gain{};
     bool last_took_shortcut = false;
-    // The data lines skip the stop check, and those that lie whole in the buffer are read in place.
+    // The data lines skip the stop check; those that lie whole in the buffer are read in place.
     FFTabStep_ = kStepDataLine;
+    TableFile::Strided strided;  // their places, while they lie at a fixed stride
     TableFile::InPlace run = TakeInPlace();
     for (int azimuth = 0; azimuth <= kLastAzimuth; ++azimuth) {
-      if (!TableFile::ReadLineInPlace(run, text)) text = ReadOrRaise(run);
+      if (!TableFile::ReadLineInPlace(run, strided, kLastAzimuth + 1 - azimuth, text)) text = ReadOrRaise(run);
 
       if (text.size() >= kGainLastColumn) {
         const GainColumns gain = GainColumnsOf(text);
@@ -95,7 +95,7 @@ LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, 
       bool decimal_comma = false;
       if (ReadFixedGain(text, hundredths, decimal_comma)) {
         if (decimal_comma && theta == kFirstTheta && azimuth == 0) {
-          GiveBack(run);
+          GiveBack(run, strided);
           observer.CommasFound();
           run = TakeInPlace();
         }
@@ -103,7 +103,7 @@ LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, 
         last_took_shortcut = true;
         continue;
       }
-      GiveBack(run);
+      GiveBack(run, strided);
       std::string_view field = TotDbField(text);
       const int comma = CommaPosition(field);
       if (IsDecimalCommaPosition(comma) && theta == kFirstTheta && azimuth == 0) observer.CommasFound();
@@ -114,7 +114,7 @@ LoadResult TableLoader::LoadFFTab(const std::string& utf8_path, FFTable& table, 
       builder.Add(azimuth, tot_db);
       run = TakeInPlace();
     }
-    GiveBack(run);
+    GiveBack(run, strided);
     observer.SliceRead(theta);
   }
 
@@ -169,6 +169,11 @@ TableFile::InPlace TableLoader::TakeInPlace() const {
   // Lines kept by a one-pass read come first: a run without bytes sends them through ReadOrRaise.
   if (replay_next_ < replay_count_) run.end = run.next;
   return run;
+}
+
+void TableLoader::GiveBack(TableFile::InPlace& run, TableFile::Strided& strided) {
+  TableFile::Settle(run, strided);
+  GiveBack(run);
 }
 
 void TableLoader::GiveBack(TableFile::InPlace& run) {

@@ -124,11 +124,14 @@ class TableLoader {
   // A slice's data lines. The stop check ran for the slice's header lines; the data lines skip it
   // (a refill or a wait still runs it), which is often enough for a stop to end the load at once.
   // Those that lie whole in the buffer are read in place from a run of the reader's unread bytes
-  // (TakeInPlace), which is given back (GiveBack, which also counts the lines taken) before
-  // anything else may look at the reader or at the count of lines. ReadOrRaise(run) reads a line
-  // the run cannot give, without the stop check, and takes the run again.
+  // (TakeInPlace), at their places without a search while they lie at one stride (a slice written
+  // by one program), and the run is given back (GiveBack, which also counts the lines taken)
+  // before anything else may look at the reader or at the count of lines. ReadOrRaise(run) reads
+  // a line the run cannot give, without the stop check, and takes the run again.
   TableFile::InPlace TakeInPlace() const;
   void GiveBack(TableFile::InPlace& run);
+  // The same for a run whose lines may come from a stride: the run catches up with it first.
+  void GiveBack(TableFile::InPlace& run, TableFile::Strided& strided);
   std::string_view ReadOrRaise(TableFile::InPlace& run, std::source_location where = std::source_location::current());
 
   TableFile file_;

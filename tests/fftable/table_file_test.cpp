@@ -177,6 +177,152 @@ TEST(TableFile, LinesReadInPlaceAreThoseReadLineGives) {
   }
 }
 
+// Reads every line as the loader reads a slice's data lines, `slice` lines at a time with a new
+// stride for each: at the stride or in place where it can, the rest through ReadLine, the run
+// given back and taken again now and then, as around an observer's call. `strided` receives the
+// count of lines laid out at a stride.
+std::vector<std::string> LinesAtStrideFirst(std::string_view bytes, std::size_t chunk, int slice, long long& strided,
+                                            long long& counted) {
+  TableFile file;
+  file.OpenMemory(bytes, chunk);
+  std::vector<std::string> lines;
+  TableLine line;
+  strided = 0;
+  for (bool more = true; more;) {
+    TableFile::Strided laid;
+    TableFile::InPlace run = file.TakeInPlace();
+    for (int j = 0; j < slice; ++j) {
+      std::string_view text;
+      const long long fill = laid.failed_fill;
+      const bool from_stride = laid.count > 0;
+      if (TableFile::ReadLineInPlace(run, laid, slice - j, text)) {
+        // A stride just laid out (or one still running) gave the line.
+        if (from_stride || laid.count > 0 || (laid.failed_fill != fill && text.data() + laid.stride == laid.next))
+          ++strided;
+        lines.emplace_back(text);
+      } else {
+        file.GiveBack(run);  // settled: the stride gave no line
+        more = file.ReadLine(line);
+        if (!more) break;
+        lines.emplace_back(line.Text());
+        run = file.TakeInPlace();
+      }
+      if (j % 5 == 2) {
+        TableFile::Settle(run, laid);
+        file.GiveBack(run);
+        run = file.TakeInPlace();
+      }
+    }
+    if (more) {
+      TableFile::Settle(run, laid);
+      file.GiveBack(run);
+    }
+  }
+  counted = file.LinesRead();
+  return lines;
+}
+
+// Lines of one length taken at their stride are the lines ReadLine gives: a run of equal lines
+// with one line changed at several places, every kind of line end, refills that end anywhere in a
+// line, slices shorter and longer than the run.
+TEST(TableFile, LinesTakenAtTheirStrideAreThoseReadLineGives) {
+  const std::string body = "  0 180.0 -103.01 -103.01   -100.00     0.00     0.00";
+  struct Change {
+    const char* name;
+    std::string line;   // the changed line's text; "\r" and "\n" in it end lines
+    bool keeps_stride;  // the lines before the changed one are still laid out at their stride
+  };
+  const Change changes[] = {
+      {"none", body, true},
+      {"one byte longer", body + "x", true},
+      {"one byte shorter", body.substr(1), true},
+      {"empty", "", true},
+      {"a tab", "\t" + body.substr(1), false},
+      {"a NUL byte", body.substr(0, 20) + "\0"s + body.substr(21), false},
+      {"byte 26 ends the file", body.substr(0, 30) + "\x1a" + body.substr(31), false},
+      {"a byte above 127", body.substr(0, 40) + "\xb0" + body.substr(41), false},
+      {"bytes 27 and 127", "\x1b" + body.substr(1, 51) + "\x7f", true},
+      {"a line end inside", body.substr(0, 25) + "\r" + body.substr(26), false},
+      {"the other line end inside", body.substr(0, 25) + "\n" + body.substr(26), false},
+  };
+  constexpr int kLines = 40;
+  for (const Change& change : changes) {
+    for (const std::string end : {"\r\n", "\n\r", "\r", "\n", "\r\n\n"}) {
+      for (const int at : {0, 1, 17, kLines - 1}) {
+        std::string bytes;
+        for (int i = 0; i < kLines; ++i) bytes += (i == at ? change.line : body) + end;
+        bytes += "last";
+        const std::vector<std::string> expected = LinesOf(bytes, 65536);
+        for (const std::size_t chunk : {std::size_t{61}, std::size_t{200}, std::size_t{1000}, std::size_t{65536}}) {
+          for (const int slice : {7, 361}) {
+            long long strided = 0;
+            long long counted = 0;
+            EXPECT_EQ(expected, LinesAtStrideFirst(bytes, chunk, slice, strided, counted))
+                << change.name << " at line " << at << ", refills of " << chunk << ", slices of " << slice;
+            EXPECT_EQ(static_cast<long long>(expected.size()), counted) << change.name;
+            // Whole refills of a run of equal lines are taken at their stride, but for the line
+            // ends that add an empty line.
+            if (chunk == 65536 && end.size() < 3 && at >= 17 && change.keeps_stride) {
+              EXPECT_GE(strided, at - 1) << change.name << " at line " << at << ", slices of " << slice;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// The lines laid out at a stride: as many as are asked for, up to the first line that differs,
+// none where any line before that holds a byte below 27 or above 127, and none in a buffer where
+// fewer than two were found, until the next filling.
+TEST(TableFile, AStrideEndsAtTheFirstLineThatDiffers) {
+  const std::string line = "  1 180.0 -103.01 -103.01   -100.00     0.00     0.00\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int pending;  // the byte that completes the line end before the run
+    int most;
+    int laid;
+    bool failed;  // the buffer's filling is marked as not worth a further search
+  };
+  constexpr int kNone = TableFile::kNoPartner;
+  std::string ten;
+  for (int i = 0; i < 10; ++i) ten += line;
+  std::string tab_in_fifth = ten;
+  tab_in_fifth[4 * line.size() + 3] = '\t';
+  std::string longer_fifth = ten;
+  longer_fifth.insert(4 * line.size(), "x");
+  std::string lf_only_fifth = ten;
+  lf_only_fifth.erase(4 * line.size() + line.size() - 2, 1);
+  const Case cases[] = {
+      {"ten equal lines", ten, kNone, 361, 10, false},
+      {"fewer asked for", ten, kNone, 4, 4, false},
+      {"one asked for", ten, kNone, 1, 1, true},
+      {"none asked for", ten, kNone, 0, 0, false},
+      {"the fifth line longer", longer_fifth, kNone, 361, 4, false},
+      {"the fifth line ends at LF alone", lf_only_fifth, kNone, 361, 4, false},
+      {"a tab in the fifth line", tab_in_fifth, kNone, 361, 0, true},
+      {"the last line without its LF", ten.substr(0, ten.size() - 1), kNone, 361, 9, false},
+      {"a lone line", line + "x", kNone, 361, 1, true},
+      {"no line end", "abc", kNone, 361, 0, true},
+      {"nothing", "", kNone, 361, 0, false},
+      {"the pending LF first", "\n" + ten, '\n', 361, 10, false},
+      {"an LF first, not pending", "\n" + ten, kNone, 361, 1, true},
+  };
+  for (const Case& c : cases) {
+    const TableFile::InPlace run{c.bytes.data(), c.bytes.data() + c.bytes.size(), c.pending, 0, 7};
+    const TableFile::Strided laid = TableFile::FindStride(run, c.most);
+    EXPECT_EQ(c.laid, laid.count) << c.name;
+    EXPECT_EQ(c.failed, laid.failed_fill == run.fill) << c.name;
+    if (laid.count > 0) {  // the first line, as ReadLineInPlace would give it
+      const std::string_view rest = std::string_view(c.bytes).substr(c.pending == kNone ? 0 : 1);
+      EXPECT_EQ(rest.substr(0, std::min(rest.find_first_of("\r\n"), kKeptColumns)),
+                std::string_view(laid.next, laid.kept))
+          << c.name;
+    }
+  }
+}
+
 TEST(TableFile, KeepsThirtyFiveColumnsOfALongLineAndCountsOn) {
   const std::string long_line(100'000, 'x');
   const std::string bytes = "0123456789012345678901234567890123456789\r\n" + long_line + "\r\nend";

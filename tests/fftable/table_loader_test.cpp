@@ -42,12 +42,17 @@ class RecordingObserver : public LoadObserver {
  public:
   void TestPassAccepted() override { events += "test-pass "; }
   void SlicesBegin() override { events += "slices "; }
-  void CommasFound() override { events += "commas "; }
+  void CommasFound() override {
+    events += "commas ";
+    if (loader != nullptr) commas_line = loader->LinesRead();
+  }
   void GainFieldNotANumber(long long line_number) override { bad_lines.push_back(line_number); }
   void SliceRead(int theta) override { slices.push_back(theta); }
   std::string events;
   std::vector<long long> bad_lines;
   std::vector<int> slices;
+  const TableLoader* loader = nullptr;  // when set, CommasFound notes the lines it has read
+  long long commas_line = 0;
 };
 
 const runtime::StopCheck kNeverStop = [] {};
@@ -60,6 +65,7 @@ class TableLoaderTest : public ::testing::Test {
   // Each load starts with a fresh observer.
   LoadResult Load(const std::string& path) {
     heard = RecordingObserver{};
+    heard.loader = &loader;
     return loader.LoadFFTab(path, table, heard, kNeverStop);
   }
   // The number of the run-time error the load raises; 0 when it raises none.
@@ -252,6 +258,8 @@ TEST_F(TableLoaderTest, DecimalCommas) {
     ASSERT_EQ(LoadOutcome::kLoaded, LoadText(c.text).outcome) << c.name;
     EXPECT_TRUE(reference == table.Tot_dB) << c.name;
     EXPECT_EQ(c.notice ? "test-pass slices commas " : "test-pass slices ", heard.events) << c.name;
+    // The notice comes while the first data line is the last one read.
+    EXPECT_EQ(c.notice ? kFirstDataLine : 0, heard.commas_line) << c.name;
   }
 }
 
