@@ -72,30 +72,68 @@ __attribute__((target("avx2"))) std::size_t CountTextBytesAvx2(const char* p, st
 }
 #endif
 
-// The bytes from 27 to 127 among `size` bytes from `p`: the lines of a stride hold no other
-// bytes but their line ends.
-std::size_t CountTextBytes(const char* p, std::size_t size) {
+bool HasAvx2() {
+#if defined(SKYNOISE_TEXT_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+#else
+  return false;
+#endif
+}
+
+// The bytes from 27 to 127 among `size` bytes from `p`, counted the given way (one the machine
+// has): 63 blocks of 64 bytes at a time, then the last bytes one by one.
+std::size_t CountTextBytesBy(TextScan scan, const char* p, std::size_t size) {
   const char* const end = p + size;
   std::size_t count = 0;
 #if defined(__SSE2__)
+  if (scan != TextScan::kPortable) {
+    while (end - p >= 64) {
+      const std::size_t blocks = std::min<std::size_t>(static_cast<std::size_t>(end - p) / 64, 63);
 #if defined(SKYNOISE_TEXT_AVX2)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-#endif
-  while (end - p >= 64) {
-    const std::size_t blocks = std::min<std::size_t>(static_cast<std::size_t>(end - p) / 64, 63);
-#if defined(SKYNOISE_TEXT_AVX2)
-    count += avx2 ? CountTextBytesAvx2(p, blocks) : CountTextBytesSse2(p, blocks);
+      count += scan == TextScan::kAvx2 ? CountTextBytesAvx2(p, blocks) : CountTextBytesSse2(p, blocks);
 #else
-    count += CountTextBytesSse2(p, blocks);
+      count += CountTextBytesSse2(p, blocks);
 #endif
-    p += blocks * 64;
+      p += blocks * 64;
+    }
   }
+#else
+  (void)scan;
 #endif
   for (; p < end; ++p) count += static_cast<signed char>(*p) > kEndOfFileMark ? 1 : 0;
   return count;
 }
 
+// The same, the widest way the machine has: the lines of a stride hold no other bytes but their
+// line ends.
+std::size_t CountTextBytes(const char* p, std::size_t size) {
+#if defined(__SSE2__)
+  return CountTextBytesBy(HasAvx2() ? TextScan::kAvx2 : TextScan::kSse2, p, size);
+#else
+  return CountTextBytesBy(TextScan::kPortable, p, size);
+#endif
+}
+
 }  // namespace
+
+bool TextScanAvailable(TextScan scan) {
+  switch (scan) {
+    case TextScan::kPortable: return true;
+#if defined(__SSE2__)
+    case TextScan::kSse2: return true;
+    case TextScan::kAvx2: return HasAvx2();
+#else
+    case TextScan::kSse2:
+    case TextScan::kAvx2: return false;
+#endif
+  }
+  return false;
+}
+
+std::size_t CountTextBytesWith(TextScan scan, const char* p, std::size_t size) {
+  return TextScanAvailable(scan) ? CountTextBytesBy(scan, p, size) : 0;
+}
 
 TableFile::Strided TableFile::FindStride(InPlace run, int most) {
   Strided lines;

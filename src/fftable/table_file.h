@@ -98,6 +98,15 @@ inline const char* FindLowByte(const char* p, const char* end) {
   return nullptr;
 }
 
+// The ways the stride check counts the bytes from 27 to 127: one at a time, 16 at a time (SSE2,
+// every x86-64 machine) or 32 at a time (AVX2). The reader takes the widest the machine has; the
+// tests hold every way it has to the same counts.
+enum class TextScan { kPortable, kSse2, kAvx2 };
+bool TextScanAvailable(TextScan scan);
+// The bytes from 27 to 127 among `size` bytes from `p`, counted the given way; 0 when the machine
+// lacks it.
+std::size_t CountTextBytesWith(TextScan scan, const char* p, std::size_t size);
+
 // One line of the file, cut to its first kKeptColumns bytes. The text usually points straight
 // into the reader's buffer (no copy, and no stalls re-reading bytes just copied); a line that
 // straddles a refill is gathered in `bytes`. Valid until the next ReadLine.

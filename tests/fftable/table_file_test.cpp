@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -321,6 +322,39 @@ TEST(TableFile, AStrideEndsAtTheFirstLineThatDiffers) {
           << c.name;
     }
   }
+}
+
+// The stride check's count of the bytes from 27 to 127, every way the machine has, against a
+// plain count: the bytes at the class edges (26, 27, 127, 128) in every lane, runs up to 70
+// blocks (past the 63 blocks a byte of the vector sums can hold) and every tail length.
+TEST(TableFile, TextBytesAreCountedAlikeEveryWay) {
+  std::vector<char> bytes(70 * 64 + 80);
+  std::uint32_t state = 12345;
+  const char edges[] = {0, 10, 13, 26, 27, 32, 127, static_cast<char>(128), static_cast<char>(255)};
+  for (char& b : bytes) {
+    state = state * 1664525U + 1013904223U;
+    b = (state >> 28) < 8 ? edges[(state >> 24) % 9] : static_cast<char>('0' + (state >> 24) % 64);
+  }
+  const auto plain = [](const char* p, std::size_t size) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < size; ++i) count += static_cast<unsigned char>(p[i]) >= 27 && p[i] >= 0 ? 1 : 0;
+    return count;
+  };
+  int ways = 0;
+  for (const TextScan scan : {TextScan::kPortable, TextScan::kSse2, TextScan::kAvx2}) {
+    if (!TextScanAvailable(scan)) continue;
+    ++ways;
+    for (const std::size_t start : {0, 1, 31}) {
+      for (std::size_t size = 0; start + size <= bytes.size(); size += size < 200 ? 1 : 61) {
+        ASSERT_EQ(plain(bytes.data() + start, size), CountTextBytesWith(scan, bytes.data() + start, size))
+            << "way " << static_cast<int>(scan) << ", from " << start << ", " << size << " bytes";
+      }
+    }
+    // Every byte above 26 and below 128 across all 70 blocks: the sums must not wrap.
+    const std::string text(70 * 64, 'x');
+    EXPECT_EQ(text.size(), CountTextBytesWith(scan, text.data(), text.size())) << static_cast<int>(scan);
+  }
+  EXPECT_GE(ways, 1);
 }
 
 TEST(TableFile, KeepsThirtyFiveColumnsOfALongLineAndCountsOn) {
