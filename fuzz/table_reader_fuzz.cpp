@@ -18,6 +18,7 @@
 #include "fftable/table_format.h"
 #include "runtime/errors.h"
 #include "runtime/number_format.h"
+#include "support/table_readings.h"
 
 namespace {
 
@@ -44,61 +45,6 @@ double FullRule(std::string_view field) {
   } catch (const runtime::RuntimeError&) {
     return -1.0;  // a based form too long for its type; a ten-byte field cannot be one
   }
-}
-
-// Every line, those that lie whole in the buffer read in place.
-std::vector<std::string> LinesInPlaceFirst(std::string_view bytes, std::size_t chunk, long long& counted) {
-  fftable::TableFile file;
-  file.OpenMemory(bytes, chunk);
-  std::vector<std::string> lines;
-  fftable::TableLine line;
-  for (;;) {
-    fftable::TableFile::InPlace run = file.TakeInPlace();
-    std::string_view text;
-    while (fftable::TableFile::ReadLineInPlace(run, text)) lines.emplace_back(text);
-    file.GiveBack(run);
-    if (!file.ReadLine(line)) break;
-    lines.emplace_back(line.Text());
-  }
-  counted = file.LinesRead();
-  return lines;
-}
-
-// Every line as the loader reads a slice's data lines, `slice` lines at a time with a new stride
-// for each: those it can at their stride or in place, the rest through ReadLine, the run given
-// back and taken again now and then, as around an observer's call.
-std::vector<std::string> LinesAtStrideFirst(std::string_view bytes, std::size_t chunk, int slice, long long& counted) {
-  fftable::TableFile file;
-  file.OpenMemory(bytes, chunk);
-  std::vector<std::string> lines;
-  fftable::TableLine line;
-  for (bool more = true; more;) {
-    fftable::TableFile::Strided laid;
-    fftable::TableFile::InPlace run = file.TakeInPlace();
-    for (int j = 0; j < slice; ++j) {
-      std::string_view text;
-      if (fftable::TableFile::ReadLineInPlace(run, laid, slice - j, text)) {
-        lines.emplace_back(text);
-      } else {
-        file.GiveBack(run);  // settled: the stride gave no line
-        more = file.ReadLine(line);
-        if (!more) break;
-        lines.emplace_back(line.Text());
-        run = file.TakeInPlace();
-      }
-      if (j % 7 == 3) {
-        fftable::TableFile::Settle(run, laid);
-        file.GiveBack(run);
-        run = file.TakeInPlace();
-      }
-    }
-    if (more) {
-      fftable::TableFile::Settle(run, laid);
-      file.GiveBack(run);
-    }
-  }
-  counted = file.LinesRead();
-  return lines;
 }
 
 }  // namespace
@@ -130,10 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (lines != ReferenceLines(bytes)) std::abort();
   if (file.LinesRead() != static_cast<long long>(lines.size())) std::abort();
   long long counted = 0;
-  if (LinesInPlaceFirst(bytes, chunk, counted) != lines || counted != static_cast<long long>(lines.size()))
+  long long in_place = 0;
+  long long strided = 0;
+  if (table_readings::LinesInPlaceFirst(bytes, chunk, in_place, counted) != lines ||
+      counted != static_cast<long long>(lines.size()))
     std::abort();
   for (const int slice : {1 + static_cast<int>(size % 16), 361}) {
-    if (LinesAtStrideFirst(bytes, chunk, slice, counted) != lines || counted != static_cast<long long>(lines.size()))
+    if (table_readings::LinesAtStrideFirst(bytes, chunk, slice, 7, strided, counted) != lines ||
+        counted != static_cast<long long>(lines.size()))
       std::abort();
   }
   return 0;

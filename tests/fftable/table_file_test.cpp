@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/errors.h"
+#include "support/table_readings.h"
 #include "support/temp_folder.h"
 
 namespace fftable {
@@ -104,28 +105,6 @@ TEST(TableFile, LineEndsAtEveryPositionOfTheSearchBlocks) {
   }
 }
 
-// Reads every line as the loader reads data lines: those it can in place, the rest through
-// ReadLine. `in_place` receives the count of lines read in place.
-std::vector<std::string> LinesInPlaceFirst(std::string_view bytes, std::size_t chunk, long long& in_place,
-                                           long long& counted) {
-  TableFile file;
-  file.OpenMemory(bytes, chunk);
-  std::vector<std::string> lines;
-  TableLine line;
-  in_place = 0;
-  for (;;) {
-    TableFile::InPlace run = file.TakeInPlace();
-    std::string_view text;
-    while (TableFile::ReadLineInPlace(run, text)) lines.emplace_back(text);
-    in_place += run.lines;
-    file.GiveBack(run);
-    if (!file.ReadLine(line)) break;
-    lines.emplace_back(line.Text());
-  }
-  counted = file.LinesRead();
-  return lines;
-}
-
 // Lines read in place are the lines ReadLine gives, whatever their shape: each shape padded so that
 // its line end falls at every place of the search's 64-byte blocks, with every kind of line end,
 // and refills that end anywhere in a block. Lines with a byte below 27 or above 127 are left to
@@ -162,7 +141,7 @@ TEST(TableFile, LinesReadInPlaceAreThoseReadLineGives) {
            {std::size_t{61}, std::size_t{64}, std::size_t{65}, std::size_t{100}, std::size_t{65536}}) {
         long long in_place = 0;
         long long counted = 0;
-        EXPECT_EQ(expected, LinesInPlaceFirst(bytes, chunk, in_place, counted))
+        EXPECT_EQ(expected, table_readings::LinesInPlaceFirst(bytes, chunk, in_place, counted))
             << shape.name << ", refills of " << chunk << " bytes";
         EXPECT_EQ(static_cast<long long>(expected.size()), counted) << shape.name;
         if (!shape.in_place) {
@@ -176,51 +155,6 @@ TEST(TableFile, LinesReadInPlaceAreThoseReadLineGives) {
       }
     }
   }
-}
-
-// Reads every line as the loader reads a slice's data lines, `slice` lines at a time with a new
-// stride for each: at the stride or in place where it can, the rest through ReadLine, the run
-// given back and taken again now and then, as around an observer's call. `strided` receives the
-// count of lines laid out at a stride.
-std::vector<std::string> LinesAtStrideFirst(std::string_view bytes, std::size_t chunk, int slice, long long& strided,
-                                            long long& counted) {
-  TableFile file;
-  file.OpenMemory(bytes, chunk);
-  std::vector<std::string> lines;
-  TableLine line;
-  strided = 0;
-  for (bool more = true; more;) {
-    TableFile::Strided laid;
-    TableFile::InPlace run = file.TakeInPlace();
-    for (int j = 0; j < slice; ++j) {
-      std::string_view text;
-      const long long fill = laid.failed_fill;
-      const bool from_stride = laid.count > 0;
-      if (TableFile::ReadLineInPlace(run, laid, slice - j, text)) {
-        // A stride just laid out (or one still running) gave the line.
-        if (from_stride || laid.count > 0 || (laid.failed_fill != fill && text.data() + laid.stride == laid.next))
-          ++strided;
-        lines.emplace_back(text);
-      } else {
-        file.GiveBack(run);  // settled: the stride gave no line
-        more = file.ReadLine(line);
-        if (!more) break;
-        lines.emplace_back(line.Text());
-        run = file.TakeInPlace();
-      }
-      if (j % 5 == 2) {
-        TableFile::Settle(run, laid);
-        file.GiveBack(run);
-        run = file.TakeInPlace();
-      }
-    }
-    if (more) {
-      TableFile::Settle(run, laid);
-      file.GiveBack(run);
-    }
-  }
-  counted = file.LinesRead();
-  return lines;
 }
 
 // Lines of one length taken at their stride are the lines ReadLine gives: a run of equal lines
@@ -258,7 +192,7 @@ TEST(TableFile, LinesTakenAtTheirStrideAreThoseReadLineGives) {
           for (const int slice : {7, 361}) {
             long long strided = 0;
             long long counted = 0;
-            EXPECT_EQ(expected, LinesAtStrideFirst(bytes, chunk, slice, strided, counted))
+            EXPECT_EQ(expected, table_readings::LinesAtStrideFirst(bytes, chunk, slice, 5, strided, counted))
                 << change.name << " at line " << at << ", refills of " << chunk << ", slices of " << slice;
             EXPECT_EQ(static_cast<long long>(expected.size()), counted) << change.name;
             // Whole refills of a run of equal lines are taken at their stride, but for the line
